@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+
+class QCheckBox;
+class QDialogButtonBox;
+class QFontComboBox;
+class QLabel;
+class QSpinBox;
+
+// Choice of a field font: face (scalable faces only), size, bold and italic,
+// with an Apply button that puts the font in force without closing.
+class TFontDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFontDialog(QWidget *parent = nullptr);
+
+    QFont selectedFont() const;
+    void setSelectedFont(const QFont &font);
+
+    // The role number of the field font being edited.
+    int role() const { return m_role; }
+    void setRole(int role) { m_role = role; }
+
+signals:
+    void applyClicked();
+
+private:
+    void updateSample();
+
+    int m_role = 0;
+    QFontComboBox *cbFace = nullptr;
+    QSpinBox *sbSize = nullptr;
+    QCheckBox *chkBold = nullptr;
+    QCheckBox *chkItalic = nullptr;
+    QLabel *lblSample = nullptr;
+    QDialogButtonBox *buttons = nullptr;
+};

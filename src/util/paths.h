@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Folders fixed once at start-up, before any window exists.
+namespace Paths {
+
+// The executable's folder, ending with a separator.
+QString ProgramDir();
+// The per-user data folder (".../Blankar/"), ending with a separator.
+QString DataDir();
+
+// Sets both folders and creates DataDir with its missing parents.
+// Returns false with a message when the data folder cannot be made.
+bool init(QString *error = nullptr);
+
+// Data files shipped with the program are looked for beside the executable
+// first, then in the installed data folder.
+QString findProgramFile(const QString &fileName);
+
+} // namespace Paths

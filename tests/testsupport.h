@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/filedialog.h"
+#include "app/messagebox.h"
+#include "util/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QtTest>
+
+// Folder of the committed test fixtures, handed in by CTest.
+inline QString testDataPath(const QString &name = QString())
+{
+    const QString dir = qEnvironmentVariable("BLANKAR_TESTDATA");
+    return name.isEmpty() ? dir : QDir(dir).filePath(name);
+}
+
+// Every test runs as the program does (same application name, so the same
+// data folder layout) but in Qt's test folders, with message boxes and file
+// dialogs answered by the test instead of a user.
+#define BLANKAR_TEST_MAIN(TestClass)                                                                   \
+    int main(int argc, char **argv)                                                                    \
+    {                                                                                                  \
+        QApplication app(argc, argv);                                                                  \
+        QApplication::setApplicationName(QStringLiteral("Blankar"));                                   \
+        QStandardPaths::setTestModeEnabled(true);                                                      \
+        if (!Paths::init())                                                                            \
+            return 2;                                                                                  \
+        MessageBox::setTestMode(true);                                                                 \
+        FileDialog::setTestMode(true);                                                                 \
+        TestClass tc;                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                          \
+    }
