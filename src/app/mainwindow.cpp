@@ -481,6 +481,8 @@ void TMainF::createRibbon()
     updatesLayout->addWidget(cbAutoCheckUpdate);
     auto *btnCheckUpdate = new RibbonButton(acCheckUpdate);
     btnCheckUpdate->setCaption(QStringLiteral("Перевірити зараз..."));
+    btnCheckUpdate->setIconSize(QSize(24, 24));
+    btnCheckUpdate->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     updatesLayout->addWidget(btnCheckUpdate);
     helpPage->addWidget(updates);
     helpPage->addWidget(new RibbonButton(acShowAbout));
@@ -547,6 +549,7 @@ void TMainF::createCentralArea()
     PanelPreview = new QWidget(content);
     PanelPreview->setObjectName(QStringLiteral("PanelPreview"));
     PanelPreview->setAutoFillBackground(true);
+    PanelPreview->setBackgroundRole(QPalette::Window);  // not the scroll box's grey
     QPalette white = PanelPreview->palette();
     white.setColor(QPalette::Window, Qt::white);
     PanelPreview->setPalette(white);
@@ -593,10 +596,13 @@ void TMainF::createStatusBar()
     for (int i = 0; i < 5; ++i) {
         auto *panel = new QLabel(bar);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-        panel->setFixedWidth(widths[i]);
+        if (i < 4)
+            panel->setFixedWidth(widths[i]);
+        else
+            panel->setMaximumWidth(widths[i]);
         panel->setAlignment(aligns[i]);
         panel->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(panel);
+        bar->addWidget(panel, i == 4 ? 1 : 0);
         m_statusPanels[i] = panel;
     }
     m_statusPanels[1]->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
