@@ -101,6 +101,7 @@ TMainF::TMainF(QWidget *parent)
     UpdateTimer->setInterval(5000);
     UpdateTimer->setSingleShot(true);
     connect(UpdateTimer, &QTimer::timeout, this, [this] { runGuarded([this] { UpdateTimerTimer(); }); });
+    connectHelpAndUpdates();
 
     resize(1262, 747);
 }
@@ -1003,4 +1004,6 @@ bool TMainF::FormCloseQuery()
 void TMainF::UpdateTimerTimer()
 {
     UpdateTimer->stop();
+    if (cbAutoCheckUpdate->isChecked())
+        UpdateFlow(true);
 }

@@ -2,6 +2,7 @@
 
 #include "render/blankmodel.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -22,6 +23,7 @@ class QTimer;
 class QToolButton;
 class QUrl;
 class TFontDialog;
+class WebClient;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
 enum class DroppedFileKind {
@@ -107,8 +109,13 @@ public:
     // Unsaved layout changes may keep the window open.
     bool FormCloseQuery();
 
-    // Updates.
+    // Help and updates.
     void UpdateTimerTimer();
+    void _acHelpExecute();
+    void acCheckUpdateExecute();
+    // The check, the question and the download; silent when the timer runs it.
+    void UpdateFlow(bool silent);
+    bool DownloadInstaller(const QUrl &url, const QString &targetPath);
 
     QAction *action(const QString &name) const;
     QLabel *statusPanel(int index) const;
@@ -138,6 +145,10 @@ private:
     void ribbonPageChanged(int index);
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
+    void connectHelpAndUpdates();
+    void HttpWorkBegin(qint64 expectedBytes);
+    void HttpWork(qint64 bytesReceived);
+    void HttpWorkEnd();
 
     BlankModel m_model;
     QString m_lastFileName;
@@ -220,4 +231,13 @@ private:
     QPushButton *btnStop = nullptr;
 
     QTimer *UpdateTimer = nullptr;
+
+    // Update check and installer download.
+    WebClient *m_web = nullptr;
+    bool m_updateRunning = false;
+    bool m_siteAnswered = false;
+    bool m_downloading = false;
+    QElapsedTimer m_downloadClock;
+    double m_averageSpeed = 0;
+    qint64 m_progressMaximum = 0;  // bytes; not positive while the size is unknown
 };

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class IniFile;
+class WebClient;
+
+namespace Update {
+
+// Outcome of a check that could not tell whether a newer version exists.
+inline QString failedOutcome()
+{
+    return QStringLiteral("000");
+}
+
+// The manifest is a few lines; anything longer is not one.
+constexpr qint64 kManifestMaxBytes = 64 * 1024;
+
+// The local copy of the manifest in the data folder.
+QString manifestCopyPath();
+
+// True for a plain file name that can be saved and asked for under
+// "/downloads/" as it is: no folder part, no "..", no control characters.
+bool isSafeSetupFileName(const QString &name);
+
+// Reads a fetched manifest. Returns the installer's file name when it
+// announces a version newer than ownVersion (with importance set to its
+// Importance), an empty text when there is nothing newer to install, and
+// failedOutcome() when the text is not a manifest (no [Blankar] section, as
+// with an error page) or names an installer that cannot be used safely.
+// importance is left alone unless a newer version is announced.
+QString evaluateManifest(const IniFile &manifest, QString *importance, const QString &ownVersion);
+
+// Fetches the manifest from the site into the data folder and evaluates it
+// against the program's version. Never throws.
+QString CheckUpdate(WebClient &client, QString *importance);
+
+} // namespace Update
