@@ -73,6 +73,11 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
     };
     auto stopRequested = [&] { return options.stopRequested && options.stopRequested(); };
     auto httpStatus = [&] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
+    auto announcedLength = [&]() -> qint64 {
+        bool known = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        return known && reply->rawHeader("Content-Encoding").isEmpty() ? length : -1;
+    };
 
     connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
         if (failed)
@@ -87,10 +92,7 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
                 fail(QStringLiteral("Відповідь сервера %1.").arg(status));
                 return;
             }
-            bool known = false;
-            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-            if (known && reply->rawHeader("Content-Encoding").isEmpty())
-                announced = length;
+            announced = announcedLength();
             if (options.maxBytes >= 0 && announced > options.maxBytes) {
                 fail(QStringLiteral("Завеликий файл."));
                 return;
@@ -129,6 +131,8 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
         fail(QStringLiteral("Перервано."));
     if (started)
         emit workEnd();
+    else
+        announced = announcedLength();  // an announced body that never came
 
     if (!failed && reply->error() != QNetworkReply::NoError)
         fail(reply->errorString());
