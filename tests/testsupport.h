@@ -25,6 +25,9 @@ inline QString testDataPath(const QString &name = QString())
         QApplication app(argc, argv);                                                                  \
         QApplication::setApplicationName(QStringLiteral("Blankar"));                                   \
         QStandardPaths::setTestModeEnabled(true);                                                      \
+        /* No test reaches the real web site: an unset site is a closed loopback port. */              \
+        if (qEnvironmentVariableIsEmpty("BLANKAR_UPDATE_URL"))                                         \
+            qputenv("BLANKAR_UPDATE_URL", "http://127.0.0.1:9");                                       \
         if (!Paths::init())                                                                            \
             return 2;                                                                                  \
         MessageBox::setTestMode(true);                                                                 \

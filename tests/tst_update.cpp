@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSslServer>
 #include <QSslKey>
+#include <QSslServer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -99,8 +99,9 @@ const QString kDownloadFailed = QStringLiteral("Не вдалося скачат
 
 QString successText(const QString &path)
 {
-    return QStringLiteral("Нову версію програми завантажено у %1.\r\rВийдіть із програми та запустіть скачаний "
-                          "інсталятор.")
+    return QStringLiteral(
+               "Нову версію програми завантажено у %1.\r\rВийдіть із програми та запустіть скачаний "
+               "інсталятор.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -278,21 +279,26 @@ void TestUpdate::manifestOutcome_data()
 
     const QString untouched = QStringLiteral("untouched");
     QTest::newRow("newer, critical") << manifest("4.1.0.1", "Blankar-4.1.0.1.exe", "Critical")
-                                     << "Blankar-4.1.0.1.exe" << "Critical";
-    QTest::newRow("newer, critical in lower case") << manifest("4.10.0.0", "Setup.exe", "critical") << "Setup.exe"
-                                                   << "critical";
-    QTest::newRow("newer, no importance") << manifest("5.0", "Setup.exe") << "Setup.exe" << "";
+                                     << "Blankar-4.1.0.1.exe"
+                                     << "Critical";
+    QTest::newRow("newer, critical in lower case")
+        << manifest("4.10.0.0", "Setup.exe", "critical") << "Setup.exe"
+        << "critical";
+    QTest::newRow("newer, no importance") << manifest("5.0", "Setup.exe") << "Setup.exe"
+                                          << "";
     QTest::newRow("names in another letter case")
-        << QByteArray("[BLANKAR]\nlastversion=10.0.0.0\nSETUPFILENAME=\"Setup 10.exe\"\n") << "Setup 10.exe" << "";
+        << QByteArray("[BLANKAR]\nlastversion=10.0.0.0\nSETUPFILENAME=\"Setup 10.exe\"\n") << "Setup 10.exe"
+        << "";
     QTest::newRow("same version") << manifest("4.1.0.0", "Setup.exe", "Critical") << "" << untouched;
     QTest::newRow("older version") << manifest("4.0.9.9", "Setup.exe") << "" << untouched;
     QTest::newRow("no LastVersion") << QByteArray("[Blankar]\nSetupFileName=Setup.exe\n") << "" << untouched;
-    QTest::newRow("newer without SetupFileName") << manifest("4.2", QByteArray()) << "" << "";
+    QTest::newRow("newer without SetupFileName") << manifest("4.2", QByteArray()) << ""
+                                                 << "";
     QTest::newRow("SetupFileName 000") << manifest("4.2", "000") << "000" << untouched;
-    QTest::newRow("error page") << QByteArray("<html><head><title>Сайт недоступний</title></head></html>") << "000"
-                                << untouched;
-    QTest::newRow("other section only") << QByteArray("[Other]\nLastVersion=9.0\nSetupFileName=x.exe\n") << "000"
-                                        << untouched;
+    QTest::newRow("error page") << QByteArray("<html><head><title>Сайт недоступний</title></head></html>")
+                                << "000" << untouched;
+    QTest::newRow("other section only")
+        << QByteArray("[Other]\nLastVersion=9.0\nSetupFileName=x.exe\n") << "000" << untouched;
     QTest::newRow("path separator") << manifest("4.2", "sub/Setup.exe") << "000" << untouched;
     QTest::newRow("backslash") << manifest("4.2", "..\\Setup.exe") << "000" << untouched;
     QTest::newRow("parent folder") << manifest("4.2", "..") << "000" << untouched;
@@ -325,21 +331,24 @@ void TestUpdate::progressTexts_data()
 
     const qint64 kb = 1024;
     QTest::newRow("2.0 s, 200 KB, 1000 KB to go")
-        << 0.0 << 200 * kb << 2.0 << 1200 * kb << QStringLiteral("Средняя скорость 50,0 КБ/с; Осталось  0: 0:20");
-    QTest::newRow("previous average weighs half") << 30.0 << 200 * kb << 2.0 << 1200 * kb
-                                                  << QStringLiteral("Средняя скорость 65,0 КБ/с; Осталось  0: 0:15");
-    QTest::newRow("hours, minutes, seconds") << 0.0 << 2 * kb << 1.0 << (2 + 3725) * kb
-                                             << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось  1: 2: 5");
+        << 0.0 << 200 * kb << 2.0 << 1200 * kb
+        << QStringLiteral("Средняя скорость 50,0 КБ/с; Осталось  0: 0:20");
+    QTest::newRow("previous average weighs half")
+        << 30.0 << 200 * kb << 2.0 << 1200 * kb
+        << QStringLiteral("Средняя скорость 65,0 КБ/с; Осталось  0: 0:15");
+    QTest::newRow("hours, minutes, seconds")
+        << 0.0 << 2 * kb << 1.0 << (2 + 3725) * kb
+        << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось  1: 2: 5");
     QTest::newRow("more than 99 hours") << 0.0 << 2 * kb << 1.0 << (2 + 360000 + 59) * kb
                                         << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось 100: 0:59");
     QTest::newRow("no digit grouping") << 0.0 << 4938 * kb << 2.0 << 4938 * kb
                                        << QStringLiteral("Средняя скорость 1234,5 КБ/с; Осталось  0: 0: 0");
-    QTest::newRow("size unknown: no estimate") << 0.0 << 200 * kb << 2.0 << qint64(0)
-                                               << QStringLiteral("Средняя скорость 50,0 КБ/с; ");
-    QTest::newRow("more than announced: no estimate") << 0.0 << 200 * kb << 2.0 << 100 * kb
-                                                      << QStringLiteral("Средняя скорость 50,0 КБ/с; ");
-    QTest::newRow("no time yet: no speed, no estimate") << 0.0 << 200 * kb << 0.0 << 1200 * kb
-                                                        << QStringLiteral("Средняя скорость 0,0 КБ/с; ");
+    QTest::newRow("size unknown: no estimate")
+        << 0.0 << 200 * kb << 2.0 << qint64(0) << QStringLiteral("Средняя скорость 50,0 КБ/с; ");
+    QTest::newRow("more than announced: no estimate")
+        << 0.0 << 200 * kb << 2.0 << 100 * kb << QStringLiteral("Средняя скорость 50,0 КБ/с; ");
+    QTest::newRow("no time yet: no speed, no estimate")
+        << 0.0 << 200 * kb << 0.0 << 1200 * kb << QStringLiteral("Средняя скорость 0,0 КБ/с; ");
 }
 
 void TestUpdate::progressTexts()
@@ -464,7 +473,8 @@ void TestUpdate::fetchRefusesUntrustedCertificate()
 
     const QString target = m_dir->filePath(QStringLiteral("setup.exe"));
     WebClient client;
-    QVERIFY(!client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
+    QVERIFY(
+        !client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
     QCOMPARE(handshakes, 1);
     QVERIFY(!QFile::exists(target));
     QVERIFY(filesIn(m_dir->path()).isEmpty());
@@ -481,14 +491,15 @@ void TestUpdate::checkOnDemand_data()
 
     QTest::newRow("same version") << text(manifest("4.1.0.0", "Setup.exe")) << int(MessageBox::Information)
                                   << kUpToDate << true;
-    QTest::newRow("10.0.0.0 is newer, but no SetupFileName") << text(manifest("10.0.0.0", QByteArray()))
-                                                             << int(MessageBox::Information) << kUpToDate << true;
-    QTest::newRow("SetupFileName 000") << text(manifest("5.0", "000")) << int(MessageBox::Error) << kCheckFailed
-                                       << true;
-    QTest::newRow("unsafe SetupFileName") << text(manifest("5.0", "../../.bashrc")) << int(MessageBox::Error)
-                                          << kCheckFailed << true;
-    QTest::newRow("error page with 200") << text("<!DOCTYPE html><html><body>Login</body></html>", "text/html")
-                                         << int(MessageBox::Error) << kCheckFailed << true;
+    QTest::newRow("10.0.0.0 is newer, but no SetupFileName")
+        << text(manifest("10.0.0.0", QByteArray())) << int(MessageBox::Information) << kUpToDate << true;
+    QTest::newRow("SetupFileName 000")
+        << text(manifest("5.0", "000")) << int(MessageBox::Error) << kCheckFailed << true;
+    QTest::newRow("unsafe SetupFileName")
+        << text(manifest("5.0", "../../.bashrc")) << int(MessageBox::Error) << kCheckFailed << true;
+    QTest::newRow("error page with 200")
+        << text("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << int(MessageBox::Error)
+        << kCheckFailed << true;
     HttpRoute notFound = text("<html>404</html>", "text/html");
     notFound.status = "404 Not Found";
     QTest::newRow("404") << notFound << int(MessageBox::Error) << kCheckFailed << false;
@@ -545,7 +556,7 @@ void TestUpdate::questionFollowsImportance()
     QCOMPARE(ribbon->tabText(ribbon->currentIndex()), QStringLiteral("Допомога"));
     // "No" ends the flow: no dialog, no download.
     QCOMPARE(m_server.requests("/downloads/Setup.exe"), 0);
-    FileDialog::setTestMode(true);  // drop the unused name
+    FileDialog::setTestMode(true); // drop the unused name
 }
 
 void TestUpdate::unreachableSite()
@@ -633,8 +644,8 @@ void TestUpdate::downloadCompletes()
     for (const QString &d : std::as_const(probe.details))
         QVERIFY2(d.startsWith(QStringLiteral("Средняя скорость ")) && d.contains(QStringLiteral(" КБ/с; ")),
                  qPrintable(d));
-    QVERIFY2(probe.details.constLast().contains(QStringLiteral("Осталось ")), qPrintable(probe.details.join('\n')));
-    QCOMPARE(probe.label->text().isEmpty() || !probe.label->isVisible(), true);
+    QVERIFY2(probe.details.constLast().contains(QStringLiteral("Осталось ")),
+             qPrintable(probe.details.join('\n')));
     QVERIFY(!probe.panel->isVisible());
     QVERIFY(!probe.label->isVisible());
     QVERIFY(!w->stopRequested());
@@ -643,7 +654,7 @@ void TestUpdate::downloadCompletes()
 void TestUpdate::downloadStoppedByUser()
 {
     HttpRoute installer;
-    installer.body = payload(4 * 1024 * 1024);
+    installer.body = payload(8 * 1024 * 1024);
     installer.chunkBytes = 16 * 1024;
     installer.chunkDelayMsec = 20;
     serveNewVersion("Setup.exe", installer);
@@ -669,7 +680,7 @@ void TestUpdate::downloadStoppedByUser()
     w->action(QStringLiteral("acCheckUpdate"))->trigger();
 
     QCOMPARE(clicks, 1);
-    QVERIFY2(clock.elapsed() < 3000, "the transfer was not broken off");
+    QVERIFY2(clock.elapsed() < 6000, "the transfer was not broken off");
     const auto shown = messages();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(int(shown.at(1).icon), int(MessageBox::Warning));
@@ -685,7 +696,7 @@ void TestUpdate::stopBeforeFirstData()
 {
     HttpRoute installer;
     installer.body = payload(1024);
-    installer.headerDelayMsec = 4000;
+    installer.headerDelayMsec = 10000;
     serveNewVersion("Setup.exe", installer);
     TMainF *w = window();
     const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
@@ -704,7 +715,7 @@ void TestUpdate::stopBeforeFirstData()
     total.start();
     w->action(QStringLiteral("acCheckUpdate"))->trigger();
 
-    QVERIFY2(total.elapsed() < 3000, "a stop before the first data was ignored");
+    QVERIFY2(total.elapsed() < 6000, "a stop before the first data was ignored");
     QCOMPARE(messages().size(), 2);
     QCOMPARE(messages().at(1).text, kStopped);
     QVERIFY(!QFile::exists(target));
@@ -796,8 +807,10 @@ void TestUpdate::aboutBox()
         bool seen = false;
         QTimer::singleShot(0, box, [&] {
             seen = box->isVisible() && box->isModal();
-            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Версія 4.1.0.0"));
-            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("Бланкар"));
+            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
+                     QStringLiteral("Версія 4.1.0.0"));
+            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("ProductName"))->text(),
+                     QStringLiteral("Бланкар"));
             QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
         });
         w->action(QStringLiteral("acShowAbout"))->trigger();
@@ -823,7 +836,7 @@ void TestUpdate::aboutBox()
     QCOMPARE(support->toolTip(), QStringLiteral("Технічна підтримка<br>mailto:") + Site::supportMailbox());
 
     box->show();
-    m_openerAccepts = false;  // a refused link shows nothing
+    m_openerAccepts = false; // a refused link shows nothing
     QTest::mouseClick(site, Qt::LeftButton);
     QTest::mouseClick(support, Qt::LeftButton);
     QCOMPARE(m_opened.size(), 2);

@@ -34,7 +34,8 @@ void TMainF::connectHelpAndUpdates()
     connect(m_web, &WebClient::work, this, &TMainF::HttpWork);
     connect(m_web, &WebClient::workEnd, this, &TMainF::HttpWorkEnd);
     connect(acHelp, &QAction::triggered, this, [this] { runGuarded([this] { _acHelpExecute(); }); });
-    connect(acCheckUpdate, &QAction::triggered, this, [this] { runGuarded([this] { acCheckUpdateExecute(); }); });
+    connect(acCheckUpdate, &QAction::triggered, this,
+            [this] { runGuarded([this] { acCheckUpdateExecute(); }); });
 }
 
 void TMainF::_acHelpExecute()
@@ -84,26 +85,28 @@ void TMainF::UpdateFlow(bool silent)
 
     const QString question =
         importance == QLatin1String("Critical")
-            ? QStringLiteral("Є доступні ВАЖЛИВІ оновлення програми!\rДля коректного заповнення додатків ВКРАЙ "
-                             "НЕОБХІДНО оновити версію!\r\rСкачати?")
+            ? QStringLiteral(
+                  "Є доступні ВАЖЛИВІ оновлення програми!\rДля коректного заповнення додатків ВКРАЙ "
+                  "НЕОБХІДНО оновити версію!\r\rСкачати?")
             : QStringLiteral("Є доступні оновлення програми! Рекомендується оновити версію!\r\rСкачати?");
-    if (MessageBox::question(this, question, QMessageBox::Yes | QMessageBox::No, MessageBox::Warning)
-        != QMessageBox::Yes)
+    if (MessageBox::question(this, question, QMessageBox::Yes | QMessageBox::No, MessageBox::Warning) !=
+        QMessageBox::Yes)
         return;
 
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     const QString suggested = downloads.isEmpty() ? outcome : QDir(downloads).filePath(outcome);
     // A name typed without an extension gets the installer's own, so the
     // saved file stays runnable.
-    const QString target =
-        FileDialog::getSaveFileName(this, QStringLiteral("Всі файли|*.*"), QFileInfo(outcome).suffix(), suggested);
+    const QString target = FileDialog::getSaveFileName(this, QStringLiteral("Всі файли|*.*"),
+                                                       QFileInfo(outcome).suffix(), suggested);
     if (target.isEmpty())
         return;
 
     if (DownloadInstaller(Site::downloadUrl(outcome), target))
-        MessageBox::information(this, QStringLiteral("Нову версію програми завантажено у %1.\r\rВийдіть із програми "
-                                                     "та запустіть скачаний інсталятор.")
-                                          .arg(QDir::toNativeSeparators(target)));
+        MessageBox::information(
+            this, QStringLiteral("Нову версію програми завантажено у %1.\r\rВийдіть із програми "
+                                 "та запустіть скачаний інсталятор.")
+                      .arg(QDir::toNativeSeparators(target)));
 }
 
 bool TMainF::DownloadInstaller(const QUrl &url, const QString &targetPath)
@@ -162,10 +165,11 @@ void TMainF::HttpWork(qint64 bytesReceived)
         return;
     const double elapsedSeconds = double(m_downloadClock.nsecsElapsed()) / 1e9;
     m_averageSpeed = DownloadProgress::nextAverageSpeed(m_averageSpeed, bytesReceived, elapsedSeconds);
-    lblDownloadDetailes->setText(DownloadProgress::detailsText(m_averageSpeed, m_progressMaximum, bytesReceived));
+    lblDownloadDetailes->setText(
+        DownloadProgress::detailsText(m_averageSpeed, m_progressMaximum, bytesReceived));
     if (m_progressMaximum > 0)
-        sProgressBar->setValue(int(qBound(qint64(0), bytesReceived * kProgressSteps / m_progressMaximum,
-                                                  qint64(kProgressSteps))));
+        sProgressBar->setValue(int(
+            qBound(qint64(0), bytesReceived * kProgressSteps / m_progressMaximum, qint64(kProgressSteps))));
 }
 
 void TMainF::HttpWorkEnd()

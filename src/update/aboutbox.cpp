@@ -71,12 +71,12 @@ private:
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent)
-    : QDialog(parent)
+TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setModal(true);
 
     ProgramIcon = new QLabel(this);
@@ -95,7 +95,8 @@ TAboutBox::TAboutBox(QWidget *parent)
     lblVersion = new QLabel(QStringLiteral("Версія ") + Version::program(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
-    const QString comments = QStringLiteral("Швидке заповнення додатків до\r\nдипломів кваліфікованого робітника");
+    const QString comments =
+        QStringLiteral("Швидке заповнення додатків до\r\nдипломів кваліфікованого робітника");
     Comments = new QLabel(QString(comments).replace(QLatin1String("\r\n"), QLatin1String("\n")), this);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setAlignment(Qt::AlignCenter);

@@ -20,8 +20,7 @@ constexpr int kStopPollMsec = 50;
 
 } // namespace
 
-WebClient::WebClient(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
     m_manager->setProxy(QNetworkProxy::NoProxy);
     m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -132,7 +131,7 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
     if (started)
         emit workEnd();
     else
-        announced = announcedLength();  // an announced body that never came
+        announced = announcedLength(); // an announced body that never came
 
     if (!failed && reply->error() != QNetworkReply::NoError)
         fail(reply->errorString());
