@@ -94,7 +94,8 @@ void TMainF::UpdateFlow(bool silent)
         return;
 
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString suggested = downloads.isEmpty() ? outcome : QDir(downloads).filePath(outcome);
+    const QString suggested =
+        !downloads.isEmpty() && QFileInfo(downloads).isDir() ? QDir(downloads).filePath(outcome) : outcome;
     // A name typed without an extension gets the installer's own, so the
     // saved file stays runnable.
     const QString target = FileDialog::getSaveFileName(this, QStringLiteral("Всі файли|*.*"),
