@@ -411,6 +411,10 @@ void TestUpdate::fetchToFile_data()
     serverError.status = "500 Internal Server Error";
     QTest::newRow("500") << serverError << qint64(-1) << false;
 
+    HttpRoute silent = whole;
+    silent.headerDelayMsec = 5000;
+    QTest::newRow("server silent") << silent << qint64(-1) << false;
+
     QTest::newRow("larger than allowed") << whole << qint64(64 * 1024) << false;
     QTest::newRow("larger than allowed, no size") << noSize << qint64(64 * 1024) << false;
 }
@@ -425,6 +429,7 @@ void TestUpdate::fetchToFile()
     writeFile(target, "previous content");
 
     WebClient client;
+    client.setTransferTimeout(500);
     int begins = 0, ends = 0;
     qint64 lastWork = 0, expected = 0;
     connect(&client, &WebClient::workBegin, [&](qint64 e) { ++begins, expected = e; });

@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 #include "app/messagebox.h"
 #include "update/aboutbox.h"
+#include "update/version.h"
 #include "util/paths.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Blankar"));
     QApplication::setOrganizationName(QString());
-    QApplication::setApplicationVersion(QStringLiteral("4.1.0.0"));
+    QApplication::setApplicationVersion(Version::program());
 
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Ukrainian, QLocale::Ukraine), QStringLiteral("qtbase"),

@@ -29,7 +29,7 @@ constexpr int kProgressSteps = 1000;
 void TMainF::connectHelpAndUpdates()
 {
     m_web = new WebClient(this);
-    m_web->setObjectName(QStringLiteral("IdHTTP1"));
+    m_web->setObjectName(QStringLiteral("UpdateHttpClient"));
     connect(m_web, &WebClient::workBegin, this, &TMainF::HttpWorkBegin);
     connect(m_web, &WebClient::work, this, &TMainF::HttpWork);
     connect(m_web, &WebClient::workEnd, this, &TMainF::HttpWorkEnd);
