@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/extralinemenu.h"
 #include "app/fontdialog.h"
 #include "app/helptexts.h"
 #include "app/messagebox.h"
@@ -320,7 +321,7 @@ void TMainF::createActions()
 
 void TMainF::createMenus()
 {
-    MainMenu = new QMenu(this);
+    MainMenu = new ExtraLineMenu(kProduct, this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->addAction(acSharedData);
     MainMenu->addSeparator();
