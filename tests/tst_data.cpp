@@ -1,7 +1,16 @@
 #include "testsupport.h"
 
+#include "app/helptexts.h"
+#include "app/mainwindow.h"
 #include "data/pupil.h"
+#include "data/shareddatapanels.h"
 #include "data/vocabulary.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 class TestData : public QObject
 {
@@ -17,6 +26,11 @@ private slots:
     void splitFio();
     void gender_data();
     void gender();
+
+    void confirmSchoolLines_data();
+    void confirmSchoolLines();
+    void cancelKeepsWhatTakesEffectAtOnce();
+    void backPanelTogglesWithoutChangingValues();
 };
 
 void TestData::markWordLookup_data()
@@ -118,6 +132,97 @@ void TestData::gender()
     QCOMPARE(isFemale(gender), female);
     QCOMPARE(topGenderEnding(isFemale(gender)), female ? QStringLiteral("лась") : QStringLiteral("вся"));
     QCOMPARE(lowerGenderEnding(isFemale(gender)), female ? QStringLiteral("ла") : QStringLiteral("в"));
+}
+
+void TestData::confirmSchoolLines_data()
+{
+    QTest::addColumn<QString>("school1");
+    QTest::addColumn<QString>("school2");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("both empty") << "" << "" << true;
+    QTest::newRow("only the second") << "" << "училищі №5" << true;
+    QTest::newRow("two lines") << "Вищому професійному" << "училищі №5" << true;
+    QTest::newRow("identical") << "училищі №5" << "училищі №5" << false;
+    QTest::newRow("differ in case only") << "училищі №5" << "Училищі №5" << true;
+    QTest::newRow("differ by a trailing space") << "училищі №5" << "училищі №5 " << true;
+}
+
+void TestData::confirmSchoolLines()
+{
+    QFETCH(QString, school1);
+    QFETCH(QString, school2);
+    QFETCH(bool, accepted);
+    TMainF w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    MessageBox::clearShown();
+    w.action(QStringLiteral("acSharedData"))->trigger();
+    TSharedDataPanel *panel = w.sharedDataPanel();
+    QVERIFY(panel->isVisible());
+    panel->edSchool1->setText(school1);
+    panel->edSchool2->setText(school2);
+    panel->edProfession1->setText(QStringLiteral("Кухар"));
+    QTest::mouseClick(panel->btnOK, Qt::LeftButton);
+
+    QCOMPARE(panel->isVisible(), !accepted);
+    QCOMPARE(w.action(QStringLiteral("acSharedData"))->isChecked(), !accepted);
+    QCOMPARE(w.model().shared.SchoolName1, accepted ? school1 : QString());
+    QCOMPARE(w.model().shared.SchoolName2, accepted ? school2 : QString());
+    QCOMPARE(w.model().shared.Profession1, accepted ? QStringLiteral("Кухар") : QString());
+    if (accepted) {
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(w.helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
+    } else {
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().first().text,
+                 QStringLiteral("Два рядки назви навчального закладу НЕ повинні дублюватися!\r"
+                                "Вони потрібні для розділення назви на дві частини"));
+        QVERIFY(panel->edSchool1->hasFocus());
+    }
+}
+
+void TestData::cancelKeepsWhatTakesEffectAtOnce()
+{
+    TMainF w;
+    w.show();
+    w.model().shared.Profession1 = QStringLiteral("Кухар");
+    w.setSharedFields();
+    w.action(QStringLiteral("acSharedData"))->trigger();
+    TSharedDataPanel *panel = w.sharedDataPanel();
+    const QDate begin(2014, 3, 5);
+    panel->dtpBeginDate->setDate(begin);
+    panel->edProfession1->setText(QStringLiteral("Кондитер"));
+    w.backSharedDataPanel()->edDirector->setText(QStringLiteral("Коваль О. П."));
+    QTest::mouseClick(panel->btnCancel, Qt::LeftButton);
+
+    QVERIFY(!panel->isVisible());
+    QVERIFY(!w.action(QStringLiteral("acSharedData"))->isChecked());
+    QCOMPARE(w.model().shared.BeginDate, begin);
+    QCOMPARE(w.model().shared.Director, QStringLiteral("Коваль О. П."));
+    QCOMPARE(w.model().shared.Profession1, QStringLiteral("Кухар"));
+    QCOMPARE(panel->edProfession1->text(), QStringLiteral("Кондитер"));
+}
+
+void TestData::backPanelTogglesWithoutChangingValues()
+{
+    TMainF w;
+    w.show();
+    w.model().shared.Qualification = {QStringLiteral("Кухар"), QString(), QStringLiteral("3 розряду")};
+    w.model().shared.Golova = QStringLiteral("Петренко П. П.");
+    w.setSharedFields();
+    const SharedData before = w.model().shared;
+    w.action(QStringLiteral("acSharedData"))->trigger();
+    TBackSharedDataPanel *back = w.backSharedDataPanel();
+    QVERIFY(!back->isVisible());
+    QTest::mouseClick(w.sharedDataPanel()->btnBackSharedData, Qt::LeftButton);
+    QVERIFY(back->isVisible());
+    QCOMPARE(back->y() + back->height(), w.sharedDataPanel()->y() + w.sharedDataPanel()->height());
+    QTest::mouseClick(w.sharedDataPanel()->btnBackSharedData, Qt::LeftButton);
+    QVERIFY(!back->isVisible());
+    QCOMPARE(w.model().shared.Qualification, before.Qualification);
+    QCOMPARE(w.model().shared.Golova, before.Golova);
+    QCOMPARE(back->qualificationLines(), before.Qualification);
 }
 
 BLANKAR_TEST_MAIN(TestData)

@@ -92,6 +92,7 @@ TMainF::TMainF(QWidget *parent)
     createRibbon();
     createCentralArea();
     createStatusBar();
+    createSharedDataPanels();
     createWaitPanel();
 
     m_fontDlg = new TFontDialog(this);
@@ -964,6 +965,10 @@ void TMainF::applyFont(int role)
 void TMainF::Redraw()
 {
     emit previewRedrawn();
+}
+
+void TMainF::eraseSchoolLines()
+{
 }
 
 void TMainF::ImportWorkbook(const QString &path)

@@ -21,7 +21,9 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QUrl;
+class TBackSharedDataPanel;
 class TFontDialog;
+class TSharedDataPanel;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
 enum class DroppedFileKind {
@@ -88,6 +90,13 @@ public:
     void applyFont(int role);  // role 1..6 from the font dialog, -1 restores the defaults
     TFontDialog *fontDialog() const { return m_fontDlg; }
 
+    // Shared data of the group.
+    void acSharedDataExecute();
+    void btnOKClick();
+    void setSharedFields();  // every field of both panels from the model
+    TSharedDataPanel *sharedDataPanel() const { return SharedDataPanel; }
+    TBackSharedDataPanel *backSharedDataPanel() const { return BackSharedDataPanel; }
+
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
 
@@ -138,6 +147,8 @@ private:
     void ribbonPageChanged(int index);
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
+    void createSharedDataPanels();
+    void eraseSchoolLines();
 
     BlankModel m_model;
     QString m_lastFileName;
@@ -212,6 +223,9 @@ private:
     QLabel *m_statusPanels[5] = {};
     QToolButton *ToggleSwitch2 = nullptr;
     QSlider *ZoomTrackBar = nullptr;
+
+    TSharedDataPanel *SharedDataPanel = nullptr;
+    TBackSharedDataPanel *BackSharedDataPanel = nullptr;
 
     QFrame *WaitPanel = nullptr;
     QLabel *lblWaitStatus = nullptr;
