@@ -93,6 +93,7 @@ TMainF::TMainF(QWidget *parent)
     createCentralArea();
     createStatusBar();
     createSharedDataPanels();
+    createPartialPrintPanel();
     createWaitPanel();
 
     m_fontDlg = new TFontDialog(this);

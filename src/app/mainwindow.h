@@ -23,6 +23,7 @@ class QToolButton;
 class QUrl;
 class TBackSharedDataPanel;
 class TFontDialog;
+class TPartialPrintPanel;
 class TSharedDataPanel;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
@@ -97,6 +98,12 @@ public:
     TSharedDataPanel *sharedDataPanel() const { return SharedDataPanel; }
     TBackSharedDataPanel *backSharedDataPanel() const { return BackSharedDataPanel; }
 
+    // Partial printing.
+    QList<QAction *> partSwitches() const;
+    void acShowPartialPrintPanelExecute();
+    void PartialPrintExecute();
+    TPartialPrintPanel *partialPrintPanel() const { return PartialPrintPanel; }
+
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
 
@@ -148,6 +155,7 @@ private:
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
     void createSharedDataPanels();
+    void createPartialPrintPanel();
     void eraseSchoolLines();
 
     BlankModel m_model;
@@ -226,6 +234,7 @@ private:
 
     TSharedDataPanel *SharedDataPanel = nullptr;
     TBackSharedDataPanel *BackSharedDataPanel = nullptr;
+    TPartialPrintPanel *PartialPrintPanel = nullptr;
 
     QFrame *WaitPanel = nullptr;
     QLabel *lblWaitStatus = nullptr;
