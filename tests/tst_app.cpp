@@ -75,6 +75,7 @@ private:
 
 void TestApp::init()
 {
+    clearDataDir();
     MessageBox::clearShown();
     w = std::make_unique<TMainF>();
 }

@@ -50,6 +50,7 @@ private:
 
 void TestPrint::init()
 {
+    clearDataDir();
     w = std::make_unique<TMainF>();
     w->show();
     w->activateWindow();

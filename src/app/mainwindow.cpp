@@ -111,7 +111,11 @@ TMainF::TMainF(QWidget *parent)
 TMainF::~TMainF()
 {
     setAcceptDrops(false);
-    SaveStore();
+    // Closing saved the store already and could report a failure; a window that
+    // goes without being closed still keeps what was typed. A window that never
+    // loaded the store must not overwrite it with defaults.
+    if (m_storeLoaded && !m_storeSavedOnClose)
+        saveStoreQuietly();
 }
 
 QAction *TMainF::action(const QString &name) const
@@ -306,6 +310,12 @@ void TMainF::createActions()
     connect(mAllowDopBottomRow, &QAction::toggled, this, [this](bool on) { m_model.options.AllowDopBottomRow = on; });
     connect(mAllowDopTopRow, &QAction::toggled, this, [this](bool on) { m_model.options.AllowDopTopRow = on; });
     connect(mDpaAfterSubjects, &QAction::toggled, this, [this](bool on) { m_model.options.DpaAfterSubjects = on; });
+    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            Redraw();
+            SaveStore();
+        });
+    });
     connect(acSideSwitch, &QAction::toggled, this, [this](bool on) { m_model.backSide = on; });
 
     connect(mExit, &QAction::triggered, this, &QWidget::close);
@@ -850,10 +860,15 @@ void TMainF::showEvent(QShowEvent *event)
 
 void TMainF::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_storeLoaded) {
+        SaveStore();
+        m_storeSavedOnClose = true;
+    }
 }
 
 void TMainF::changeEvent(QEvent *event)
@@ -990,16 +1005,6 @@ void TMainF::LoadLayoutFile(const QString &path)
 void TMainF::SelectLine(QObject *line)
 {
     Q_UNUSED(line)
-}
-
-void TMainF::LoadStore(StoreScope scope)
-{
-    if (scope == StoreScope::Full)
-        LoadStartLayout();
-}
-
-void TMainF::SaveStore()
-{
 }
 
 bool TMainF::FormCloseQuery()

@@ -2,6 +2,8 @@
 
 #include "render/blankmodel.h"
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -25,6 +27,7 @@ class TBackSharedDataPanel;
 class TFontDialog;
 class TPartialPrintPanel;
 class TSharedDataPanel;
+struct StoreOptions;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
 enum class DroppedFileKind {
@@ -118,7 +121,8 @@ public:
     // Settings store.
     enum class StoreScope { Full, SchoolLinesOnly };
     void LoadStore(StoreScope scope);
-    void SaveStore();
+    void SaveStore();  // a failure is reported to the user
+    StoreOptions storeOptions() const;
 
     // Unsaved layout changes may keep the window open.
     bool FormCloseQuery();
@@ -155,6 +159,7 @@ private:
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
     void createSharedDataPanels();
+    bool saveStoreQuietly(QString *error = nullptr);
     void createPartialPrintPanel();
     void eraseSchoolLines();
 
@@ -164,6 +169,8 @@ private:
     bool m_stopRequested = false;
     QString m_helpText;
     bool m_shownOnce = false;
+    bool m_storeLoaded = false;
+    bool m_storeSavedOnClose = false;
     QStringList m_filesToOpen;
     int m_ribbonPage = 1;
 
