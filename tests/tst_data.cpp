@@ -50,6 +50,12 @@ private slots:
     void damagedStoreIsKeptAside();
     void oldStoreIsMigrated();
     void encryptedStoreHidesItsValues();
+
+    void backDataRoundTrip_data();
+    void backDataRoundTrip();
+    void backDataFromAnOldInstallation();
+    void backDataCommandsFollowTheSide();
+    void backDataUnwritable();
 };
 
 void TestData::markWordLookup_data()
@@ -383,6 +389,106 @@ void TestData::encryptedStoreHidesItsValues()
     QCOMPARE(TStoreKey::fromText(StoreKeyText).Word1, quint16(0x3C5B));
     QCOMPARE(TStoreKey::fromText(StoreKeyText).Word2, quint16(0x91D4));
     QCOMPARE(TStoreKey::fromText(StoreKeyText).Word3, quint16(0x2B0E));
+}
+
+void TestData::backDataRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("memo");
+    QTest::addColumn<int>("keysWritten");
+    QTest::addColumn<QStringList>("reopened");
+    QTest::newRow("three lines") << QStringList({"Кухар", "4 розряду", "кондитер"}) << 3
+                                 << QStringList({"Кухар", "4 розряду", "кондитер", "", ""});
+    QTest::newRow("seven lines") << QStringList({"1", "2", "3", "", "5", "6", "7"}) << 7
+                                 << QStringList({"1", "2", "3", "", "5"});
+}
+
+void TestData::backDataRoundTrip()
+{
+    QFETCH(QStringList, memo);
+    QFETCH(int, keysWritten);
+    QFETCH(QStringList, reopened);
+    QTemporaryDir dir;
+    TMainF w;
+    w.show();
+    w.action("acSideSwitch")->trigger();
+    TBackSharedDataPanel *back = w.backSharedDataPanel();
+    back->setQualificationLines(memo);
+    back->edGolova->setText(QStringLiteral("Бондар І. В."));
+    back->edDirector->setText(QStringLiteral("Коваль О. П."));
+
+    FileDialog::setNextFileName(dir.filePath("group31"));
+    w.action("acSaveBackData")->trigger();
+    QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли даних задньої сторінки (*.bdf)|*.bdf"));
+    const QString saved = dir.filePath("group31.bdf");
+    IniFile file;
+    QVERIFY(file.load(saved));
+    QVERIFY(file.hasKey("mmQualification", QStringLiteral("Line%1").arg(keysWritten)));
+    QVERIFY(!file.hasKey("mmQualification", QStringLiteral("Line%1").arg(keysWritten + 1)));
+
+    back->setQualificationLines({"інше"});
+    back->edGolova->clear();
+    back->edDirector->clear();
+    QSignalSpy redraws(&w, &TMainF::previewRedrawn);
+    FileDialog::setNextFileName(saved);
+    w.action("acOpenBackData")->trigger();
+    QCOMPARE(back->qualificationLines(), reopened);
+    QCOMPARE(w.model().shared.Qualification, reopened);
+    QCOMPARE(w.model().shared.Golova, QStringLiteral("Бондар І. В."));
+    QCOMPARE(back->edDirector->text(), QStringLiteral("Коваль О. П."));
+    QVERIFY(redraws.count() >= 1);
+    QVERIFY(MessageBox::shown().isEmpty());
+}
+
+void TestData::backDataFromAnOldInstallation()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.bdf");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    // Written by an existing Windows installation: Windows-1251, CRLF, and no "Fields" section.
+    f.write(TextCodec::toCp1251(QStringLiteral("[mmQualification]\r\nLine1=Оператор комп'ютерного набору\r\n"
+                                               "Line2=II категорії\r\n")));
+    f.close();
+    TMainF w;
+    w.show();
+    w.action("acSideSwitch")->trigger();
+    w.backSharedDataPanel()->edGolova->setText(QStringLiteral("стара назва"));
+    FileDialog::setNextFileName(path);
+    w.action("acOpenBackData")->trigger();
+    QCOMPARE(w.backSharedDataPanel()->qualificationLines(),
+             QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
+    QCOMPARE(w.backSharedDataPanel()->edGolova->text(), QString());
+    QCOMPARE(w.model().shared.Golova, QString());
+}
+
+void TestData::backDataCommandsFollowTheSide()
+{
+    TMainF w;
+    QVERIFY(!w.action("acOpenBackData")->isEnabled());
+    QVERIFY(!w.action("acSaveBackData")->isEnabled());
+    w.action("acSideSwitch")->trigger();
+    QVERIFY(w.action("acOpenBackData")->isEnabled());
+    QVERIFY(w.action("acSaveBackData")->isEnabled());
+    w.action("acSideSwitch")->trigger();
+    QVERIFY(!w.action("acOpenBackData")->isEnabled());
+    // Cancelling the dialog changes nothing.
+    w.action("acSideSwitch")->trigger();
+    w.backSharedDataPanel()->edDirector->setText(QStringLiteral("Коваль"));
+    w.action("acOpenBackData")->trigger();
+    QCOMPARE(w.backSharedDataPanel()->edDirector->text(), QStringLiteral("Коваль"));
+}
+
+void TestData::backDataUnwritable()
+{
+    QTemporaryDir dir;
+    TMainF w;
+    w.show();
+    w.action("acSideSwitch")->trigger();
+    FileDialog::setNextFileName(dir.filePath("no/such/folder/x.bdf"));
+    w.action("acSaveBackData")->trigger();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().icon, MessageBox::Error);
+    QVERIFY(MessageBox::shown().first().text.startsWith(QStringLiteral("Не вдалося зберегти файл")));
 }
 
 void TestData::confirmSchoolLines_data()

@@ -316,7 +316,14 @@ void TMainF::createActions()
             SaveStore();
         });
     });
-    connect(acSideSwitch, &QAction::toggled, this, [this](bool on) { m_model.backSide = on; });
+    connect(acSideSwitch, &QAction::toggled, this, [this](bool on) {
+        m_model.backSide = on;
+        // The back-page data belong to the outer side only.
+        acOpenBackData->setEnabled(on);
+        acSaveBackData->setEnabled(on);
+    });
+    connect(acOpenBackData, &QAction::triggered, this, [this] { runGuarded([this] { acOpenBackDataExecute(); }); });
+    connect(acSaveBackData, &QAction::triggered, this, [this] { runGuarded([this] { acSaveBackDataExecute(); }); });
 
     connect(mExit, &QAction::triggered, this, &QWidget::close);
     connect(acFonts, &QAction::triggered, this, [this] { runGuarded([this] { acFontsExecute(); }); });
@@ -365,6 +372,9 @@ void TMainF::createMenus()
     BackPopupMenu = new QMenu(this);
     BackPopupMenu->setObjectName(QStringLiteral("BackPopupMenu"));
     BackPopupMenu->addAction(acSideSwitch);
+    BackPopupMenu->addSeparator();
+    BackPopupMenu->addAction(acOpenBackData);
+    BackPopupMenu->addAction(acSaveBackData);
 
     PrintMenu = new QMenu(this);
     PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
@@ -421,6 +431,8 @@ void TMainF::createRibbon()
     dataPage->addWidget(new RibbonButton(acOpenTemplate));
     dataPage->addWidget(new RibbonButton(acImportFromExcel));
     dataPage->addWidget(ribbonDivider(nullptr));
+    dataPage->addWidget(new RibbonButton(acOpenBackData));
+    dataPage->addWidget(new RibbonButton(acSaveBackData));
     dataPage->addStretch();
 
     QHBoxLayout *viewPage = page("tshView", QStringLiteral("Вигляд"));

@@ -101,6 +101,10 @@ public:
     TSharedDataPanel *sharedDataPanel() const { return SharedDataPanel; }
     TBackSharedDataPanel *backSharedDataPanel() const { return BackSharedDataPanel; }
 
+    // Back-page data file.
+    void acOpenBackDataExecute();
+    void acSaveBackDataExecute();
+
     // Partial printing.
     QList<QAction *> partSwitches() const;
     void acShowPartialPrintPanelExecute();
