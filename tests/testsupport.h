@@ -16,6 +16,14 @@ inline QString testDataPath(const QString &name = QString())
     return name.isEmpty() ? dir : QDir(dir).filePath(name);
 }
 
+// Leaves the per-user data folder empty, as on a first start.
+inline void clearDataDir()
+{
+    QDir dir(Paths::DataDir());
+    for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
+        dir.remove(f);
+}
+
 // Every test runs as the program does (same application name, so the same
 // data folder layout) but in Qt's test folders, with message boxes and file
 // dialogs answered by the test instead of a user.
@@ -30,6 +38,7 @@ inline QString testDataPath(const QString &name = QString())
             qputenv("BLANKAR_UPDATE_URL", "http://127.0.0.1:9");                                       \
         if (!Paths::init())                                                                            \
             return 2;                                                                                  \
+        clearDataDir();                                                                                \
         MessageBox::setTestMode(true);                                                                 \
         FileDialog::setTestMode(true);                                                                 \
         TestClass tc;                                                                                  \

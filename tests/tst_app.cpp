@@ -75,6 +75,7 @@ private:
 
 void TestApp::init()
 {
+    clearDataDir();
     MessageBox::clearShown();
     w = std::make_unique<TMainF>();
 }
@@ -201,7 +202,8 @@ void TestApp::menus()
     QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("MainPopupMenu"))),
              QStringList({"acUndo", "-", "acSideSwitch", "-", "mAllowDopBottomRow", "mAllowDopTopRow", "-",
                           "mDpaAfterSubjects"}));
-    QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("BackPopupMenu"))), QStringList({"acSideSwitch"}));
+    QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("BackPopupMenu"))),
+             QStringList({"acSideSwitch", "-", "acOpenBackData", "acSaveBackData"}));
     auto *printMenu = w->findChild<QMenu *>(QStringLiteral("PrintMenu"));
     QCOMPARE(actionNames(printMenu), QStringList({"acPrint", "acSelectPrinter"}));
     QCOMPARE(printMenu->defaultAction(), w->action(QStringLiteral("acPrint")));
@@ -237,7 +239,8 @@ void TestApp::ribbonPages()
     };
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(buttonsOf("tshData"), QStringList({"acSharedData", "acOpenTemplate", "acImportFromExcel"}));
+    QCOMPARE(buttonsOf("tshData"), QStringList({"acSharedData", "acOpenTemplate", "acImportFromExcel",
+                                                "acOpenBackData", "acSaveBackData"}));
     pages->setCurrentIndex(3);
     QCOMPARE(buttonsOf("tshMaket"), QStringList({"acBlankSettings", "acUndo", "acOpenBlank", "acSaveBlankSettings",
                                                  "acRestoreDefaultBlank", "acFonts"}));

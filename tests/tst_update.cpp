@@ -225,12 +225,13 @@ TMainF *TestUpdate::window()
 {
     if (!m_window) {
         m_window = std::make_unique<TMainF>();
-        // The tests start each check themselves; the timer armed by showing
-        // the window must not start one of its own in between.
-        m_window->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"))->setChecked(false);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("window not exposed");
+        // The tests start each check themselves; the timer armed by showing
+        // the window must not start one of its own in between. (Unticked
+        // after the show, which loads the box's state from the settings.)
+        m_window->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"))->setChecked(false);
     }
     return m_window.get();
 }

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "app/extralinemenu.h"
 #include "app/fontdialog.h"
 #include "app/helptexts.h"
 #include "app/messagebox.h"
@@ -91,6 +92,8 @@ TMainF::TMainF(QWidget *parent)
     createRibbon();
     createCentralArea();
     createStatusBar();
+    createSharedDataPanels();
+    createPartialPrintPanel();
     createWaitPanel();
 
     m_fontDlg = new TFontDialog(this);
@@ -109,7 +112,11 @@ TMainF::TMainF(QWidget *parent)
 TMainF::~TMainF()
 {
     setAcceptDrops(false);
-    SaveStore();
+    // Closing saved the store already and could report a failure; a window that
+    // goes without being closed still keeps what was typed. A window that never
+    // loaded the store must not overwrite it with defaults.
+    if (m_storeLoaded && !m_storeSavedOnClose)
+        saveStoreQuietly();
 }
 
 QAction *TMainF::action(const QString &name) const
@@ -304,7 +311,20 @@ void TMainF::createActions()
     connect(mAllowDopBottomRow, &QAction::toggled, this, [this](bool on) { m_model.options.AllowDopBottomRow = on; });
     connect(mAllowDopTopRow, &QAction::toggled, this, [this](bool on) { m_model.options.AllowDopTopRow = on; });
     connect(mDpaAfterSubjects, &QAction::toggled, this, [this](bool on) { m_model.options.DpaAfterSubjects = on; });
-    connect(acSideSwitch, &QAction::toggled, this, [this](bool on) { m_model.backSide = on; });
+    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
+        runGuarded([this] {
+            Redraw();
+            SaveStore();
+        });
+    });
+    connect(acSideSwitch, &QAction::toggled, this, [this](bool on) {
+        m_model.backSide = on;
+        // The back-page data belong to the outer side only.
+        acOpenBackData->setEnabled(on);
+        acSaveBackData->setEnabled(on);
+    });
+    connect(acOpenBackData, &QAction::triggered, this, [this] { runGuarded([this] { acOpenBackDataExecute(); }); });
+    connect(acSaveBackData, &QAction::triggered, this, [this] { runGuarded([this] { acSaveBackDataExecute(); }); });
 
     connect(mExit, &QAction::triggered, this, &QWidget::close);
     connect(acFonts, &QAction::triggered, this, [this] { runGuarded([this] { acFontsExecute(); }); });
@@ -321,7 +341,7 @@ void TMainF::createActions()
 
 void TMainF::createMenus()
 {
-    MainMenu = new QMenu(this);
+    MainMenu = new ExtraLineMenu(kProduct, this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->addAction(acSharedData);
     MainMenu->addSeparator();
@@ -353,6 +373,9 @@ void TMainF::createMenus()
     BackPopupMenu = new QMenu(this);
     BackPopupMenu->setObjectName(QStringLiteral("BackPopupMenu"));
     BackPopupMenu->addAction(acSideSwitch);
+    BackPopupMenu->addSeparator();
+    BackPopupMenu->addAction(acOpenBackData);
+    BackPopupMenu->addAction(acSaveBackData);
 
     PrintMenu = new QMenu(this);
     PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
@@ -409,6 +432,8 @@ void TMainF::createRibbon()
     dataPage->addWidget(new RibbonButton(acOpenTemplate));
     dataPage->addWidget(new RibbonButton(acImportFromExcel));
     dataPage->addWidget(ribbonDivider(nullptr));
+    dataPage->addWidget(new RibbonButton(acOpenBackData));
+    dataPage->addWidget(new RibbonButton(acSaveBackData));
     dataPage->addStretch();
 
     QHBoxLayout *viewPage = page("tshView", QStringLiteral("Вигляд"));
@@ -848,10 +873,15 @@ void TMainF::showEvent(QShowEvent *event)
 
 void TMainF::closeEvent(QCloseEvent *event)
 {
-    if (FormCloseQuery())
-        event->accept();
-    else
+    if (!FormCloseQuery()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    if (m_storeLoaded) {
+        SaveStore();
+        m_storeSavedOnClose = true;
+    }
 }
 
 void TMainF::changeEvent(QEvent *event)
@@ -966,6 +996,10 @@ void TMainF::Redraw()
     emit previewRedrawn();
 }
 
+void TMainF::eraseSchoolLines()
+{
+}
+
 void TMainF::ImportWorkbook(const QString &path)
 {
     Q_UNUSED(path)
@@ -984,16 +1018,6 @@ void TMainF::LoadLayoutFile(const QString &path)
 void TMainF::SelectLine(QObject *line)
 {
     Q_UNUSED(line)
-}
-
-void TMainF::LoadStore(StoreScope scope)
-{
-    if (scope == StoreScope::Full)
-        LoadStartLayout();
-}
-
-void TMainF::SaveStore()
-{
 }
 
 bool TMainF::FormCloseQuery()

@@ -2,6 +2,8 @@
 
 #include "render/blankmodel.h"
 
+#include <functional>
+
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
@@ -22,7 +24,11 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QUrl;
+class TBackSharedDataPanel;
 class TFontDialog;
+class TPartialPrintPanel;
+class TSharedDataPanel;
+struct StoreOptions;
 class WebClient;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
@@ -90,6 +96,23 @@ public:
     void applyFont(int role);  // role 1..6 from the font dialog, -1 restores the defaults
     TFontDialog *fontDialog() const { return m_fontDlg; }
 
+    // Shared data of the group.
+    void acSharedDataExecute();
+    void btnOKClick();
+    void setSharedFields();  // every field of both panels from the model
+    TSharedDataPanel *sharedDataPanel() const { return SharedDataPanel; }
+    TBackSharedDataPanel *backSharedDataPanel() const { return BackSharedDataPanel; }
+
+    // Back-page data file.
+    void acOpenBackDataExecute();
+    void acSaveBackDataExecute();
+
+    // Partial printing.
+    QList<QAction *> partSwitches() const;
+    void acShowPartialPrintPanelExecute();
+    void PartialPrintExecute();
+    TPartialPrintPanel *partialPrintPanel() const { return PartialPrintPanel; }
+
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
 
@@ -104,7 +127,8 @@ public:
     // Settings store.
     enum class StoreScope { Full, SchoolLinesOnly };
     void LoadStore(StoreScope scope);
-    void SaveStore();
+    void SaveStore();  // a failure is reported to the user
+    StoreOptions storeOptions() const;
 
     // Unsaved layout changes may keep the window open.
     bool FormCloseQuery();
@@ -145,6 +169,10 @@ private:
     void ribbonPageChanged(int index);
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
+    void createSharedDataPanels();
+    bool saveStoreQuietly(QString *error = nullptr);
+    void createPartialPrintPanel();
+    void eraseSchoolLines();
     void connectHelpAndUpdates();
     void HttpWorkBegin(qint64 expectedBytes);
     void HttpWork(qint64 bytesReceived);
@@ -156,6 +184,8 @@ private:
     bool m_stopRequested = false;
     QString m_helpText;
     bool m_shownOnce = false;
+    bool m_storeLoaded = false;
+    bool m_storeSavedOnClose = false;
     QStringList m_filesToOpen;
     int m_ribbonPage = 1;
 
@@ -223,6 +253,10 @@ private:
     QLabel *m_statusPanels[5] = {};
     QToolButton *ToggleSwitch2 = nullptr;
     QSlider *ZoomTrackBar = nullptr;
+
+    TSharedDataPanel *SharedDataPanel = nullptr;
+    TBackSharedDataPanel *BackSharedDataPanel = nullptr;
+    TPartialPrintPanel *PartialPrintPanel = nullptr;
 
     QFrame *WaitPanel = nullptr;
     QLabel *lblWaitStatus = nullptr;

@@ -1,0 +1,56 @@
+// The back-page data file: sets of qualification, commission head and
+// director kept in small files, to switch between groups quickly.
+#include "app/filedialog.h"
+#include "app/mainwindow.h"
+#include "app/messagebox.h"
+#include "data/shareddatapanels.h"
+#include "util/error.h"
+#include "util/ini.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+
+namespace {
+const QString kBackDataFilter = QStringLiteral("Файли даних задньої сторінки (*.bdf)|*.bdf");
+const QString kQualSection = QStringLiteral("mmQualification");
+const QString kFieldsSection = QStringLiteral("Fields");
+} // namespace
+
+void TMainF::acOpenBackDataExecute()
+{
+    const QString path = FileDialog::getOpenFileName(this, kBackDataFilter);
+    if (path.isEmpty())
+        return;
+    IniFile ini;
+    QString error;
+    if (!ini.load(path, &error))
+        throw BlankarError(QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+    QStringList lines;
+    for (int i = 1; i <= 5; ++i)
+        lines << ini.readString(kQualSection, QStringLiteral("Line%1").arg(i));
+    BackSharedDataPanel->setQualificationLines(lines);
+    BackSharedDataPanel->edGolova->setText(ini.readString(kFieldsSection, QStringLiteral("edGolova")));
+    BackSharedDataPanel->edDirector->setText(ini.readString(kFieldsSection, QStringLiteral("edDirector")));
+    m_model.shared.Qualification = lines;
+    Redraw();
+}
+
+void TMainF::acSaveBackDataExecute()
+{
+    const QString path = FileDialog::getSaveFileName(this, kBackDataFilter, QStringLiteral("bdf"));
+    if (path.isEmpty())
+        return;
+    // Other keys of an existing file stay as they were.
+    IniFile ini;
+    QString error;
+    if (!ini.load(path, &error))
+        throw BlankarError(QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+    const QStringList lines = BackSharedDataPanel->qualificationLines();
+    for (int i = 0; i < lines.size(); ++i)
+        ini.writeString(kQualSection, QStringLiteral("Line%1").arg(i + 1), lines.at(i));
+    ini.writeString(kFieldsSection, QStringLiteral("edGolova"), BackSharedDataPanel->edGolova->text());
+    ini.writeString(kFieldsSection, QStringLiteral("edDirector"), BackSharedDataPanel->edDirector->text());
+    if (!ini.save(path, &error))
+        throw BlankarError(QStringLiteral("Не вдалося зберегти файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+}
