@@ -78,7 +78,7 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
         return known && reply->rawHeader("Content-Encoding").isEmpty() ? length : -1;
     };
 
-    connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+    auto consume = [&] {
         if (failed)
             return;
         if (stopRequested()) {
@@ -110,7 +110,8 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
             return;
         }
         emit work(received);
-    });
+    };
+    connect(reply.get(), &QNetworkReply::readyRead, &loop, consume);
     connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
     QTimer stopPoll;
@@ -128,6 +129,8 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
     // The loop also ends when the application quits in the middle.
     if (!reply->isFinished())
         fail(QStringLiteral("Перервано."));
+    else if (reply->bytesAvailable() > 0)
+        consume();
     if (started)
         emit workEnd();
     else
