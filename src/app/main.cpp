@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 #include "app/messagebox.h"
+#include "layout/blanksettingsform.h"
 #include "util/paths.h"
 
 #include <QApplication>
@@ -84,6 +85,7 @@ int main(int argc, char *argv[])
     }
 
     TMainF mainForm;
+    mainForm.setSettingsDialog(new TBlankSettingsF(&mainForm));
     mainForm.showMaximized();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())

@@ -970,21 +970,6 @@ void TMainF::ImportWorkbook(const QString &path)
     Q_UNUSED(path)
 }
 
-void TMainF::LoadStartLayout()
-{
-    UpdateCaption();
-}
-
-void TMainF::LoadLayoutFile(const QString &path)
-{
-    Q_UNUSED(path)
-}
-
-void TMainF::SelectLine(QObject *line)
-{
-    Q_UNUSED(line)
-}
-
 void TMainF::LoadStore(StoreScope scope)
 {
     if (scope == StoreScope::Full)
