@@ -81,8 +81,9 @@ bool IniFile::save(const QString &path, QString *error) const
     // would let the replacement through (an administrator, root): the mark
     // is the owner's wish.
     const QFileInfo existing(path);
-    constexpr QFile::Permissions anyWrite =
-        QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
+    // The "user" flag asks the system whether this user may write, which is
+    // always yes for root; the mode bits carry the mark itself.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (existing.exists() && existing.isFile() && !(existing.permissions() & anyWrite)) {
         if (error)
             *error = QStringLiteral("Файл доступний лише для читання.");
