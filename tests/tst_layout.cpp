@@ -11,10 +11,12 @@
 #include "util/textcodec.h"
 
 #include <QAction>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -106,8 +108,11 @@ private slots:
     void setFromEditsReadsEitherSeparator();
     void displayToEditsSkipsTheLinkedCoordinate();
     void greyAndActiveLooks();
+    void spinFieldsStep_data();
+    void spinFieldsStep();
 
     // The window and the dialog.
+    void dialogHasEveryField();
     void firstStartWithoutLayoutFile();
     void startWithRememberedFile_data();
     void startWithRememberedFile();
@@ -199,11 +204,13 @@ void TestLayout::firstStartAndDefaultsDiffer_data()
     QTest::addColumn<int>("firstLength");
     QTest::addColumn<int>("defaultX");
     QTest::addColumn<int>("defaultLength");
-    QTest::newRow("TopGenderLine: X 16 against 15") << int(LineId::TopGenderLine) << 16 << 45.0 << 10 << 15 << 10;
+    QTest::newRow("TopGenderLine: X 16 against 15")
+        << int(LineId::TopGenderLine) << 16 << 45.0 << 10 << 15 << 10;
     QTest::newRow("Qual1Line: 35 mm against 30") << int(LineId::Qual1Line) << 54 << 35.0 << 35 << 54 << 30;
     QTest::newRow("SeriaLine") << int(LineId::SeriaLine) << 30 << 22.0 << 10 << 30 << 10;
     QTest::newRow("NumberLine on the series row") << int(LineId::NumberLine) << 45 << 22.0 << 32 << 45 << 32;
-    QTest::newRow("School2Line starts with the name") << int(LineId::School2Line) << 5 << 63.0 << 98 << 5 << 98;
+    QTest::newRow("School2Line starts with the name")
+        << int(LineId::School2Line) << 5 << 63.0 << 98 << 5 << 98;
     QTest::newRow("LeftLastLine") << int(LineId::LeftLastLine) << 5 << 137.0 << 63 << 5 << 63;
     QTest::newRow("RightFirstMarkLine") << int(LineId::RightFirstMarkLine) << 175 << 17.0 << 30 << 175 << 30;
     QTest::newRow("YearLine") << int(LineId::YearLine) << 66 << 107.0 << 7 << 66 << 7;
@@ -259,8 +266,8 @@ void TestLayout::loadRules_data()
         << "layout_point.blf" << false << int(LineId::Qual4Line) << 14 << 51.7 << 75;
     QTest::newRow("comma file, LeftLastY under a point locale")
         << "layout_comma.blf" << false << int(LineId::LeftLastLine) << 5 << 136.5 << 63;
-    QTest::newRow("Windows-1251 with CRLF") << "layout_cp1251.blf" << false << int(LineId::DirectorLine) << 36
-                                            << 83.5 << 52;
+    QTest::newRow("Windows-1251 with CRLF")
+        << "layout_cp1251.blf" << false << int(LineId::DirectorLine) << 36 << 83.5 << 52;
     QTest::newRow("words give defaults") << "layout_garbage.blf" << true << seria << 30 << 22.0 << 10;
     QTest::newRow("0x alone and units give defaults")
         << "layout_garbage.blf" << true << int(LineId::GolovaLine) << 14 << 75.0 << 50;
@@ -308,12 +315,15 @@ void TestLayout::saveWritesEverySectionInOrder()
     for (const LineSpec &s : lineSpecs()) {
         const LinePos &p = layout[s.id];
         expected << QStringLiteral("[%1]").arg(QLatin1String(s.name)) << QStringLiteral("X=%1").arg(p.X)
-                 << QStringLiteral("Y=%1").arg(Numbers::shortest(p.Y, kComma)) << QStringLiteral("L=%1").arg(p.Length);
+                 << QStringLiteral("Y=%1").arg(Numbers::shortest(p.Y, kComma))
+                 << QStringLiteral("L=%1").arg(p.Length);
     }
-    expected << QStringLiteral("[NonLinesData]") << QStringLiteral("LeftLastY=137") << QStringLiteral("RightLastY=137")
-             << QStringLiteral("PageWidth=210") << QStringLiteral("PageHeight=148");
+    expected << QStringLiteral("[NonLinesData]") << QStringLiteral("LeftLastY=137")
+             << QStringLiteral("RightLastY=137") << QStringLiteral("PageWidth=210")
+             << QStringLiteral("PageHeight=148");
     QCOMPARE(text, expected.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
-    QVERIFY(text.startsWith(QLatin1String("[SeriaLine]\r\nX=30\r\nY=22,5\r\nL=10\r\n[NumberLine]\r\nX=45\r\nY=22,5")));
+    QVERIFY(text.startsWith(
+        QLatin1String("[SeriaLine]\r\nX=30\r\nY=22,5\r\nL=10\r\n[NumberLine]\r\nX=45\r\nY=22,5")));
     QVERIFY(text.contains(QLatin1String("[Qual1Line]\r\nX=54\r\nY=35\r\nL=35\r\n")));
     QCOMPARE(text.count(QLatin1Char('[')), 32);
 }
@@ -367,9 +377,9 @@ void TestLayout::saveKeepsOtherContentOfAnOldFile()
 
     const QByteArray bytes = readBytes(path);
     // Still Windows-1251 with CRLF, the comment and the foreign section kept.
-    QVERIFY(bytes.startsWith(TextCodec::toCp1251(
-        QStringLiteral("; Макет для принтера у кабінеті №12\r\n[Примітка]\r\nПринтер=Canon LBP 2900, лоток 2\r\n"
-                       "[DirectorLine]\r\nX=36\r\nY=83,5\r\nL=52\r\n"))));
+    QVERIFY(bytes.startsWith(TextCodec::toCp1251(QStringLiteral(
+        "; Макет для принтера у кабінеті №12\r\n[Примітка]\r\nПринтер=Canon LBP 2900, лоток 2\r\n"
+        "[DirectorLine]\r\nX=36\r\nY=83,5\r\nL=52\r\n"))));
     QVERIFY(!bytes.contains("\n[") || bytes.count("\r\n[") == bytes.count("\n["));
     IniFile ini;
     QVERIFY(ini.load(path));
@@ -404,20 +414,27 @@ void TestLayout::applyReadsFieldTexts_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
-    QTest::addColumn<double>("value");  // X or Y of the line, page width for page fields
+    QTest::addColumn<double>("value"); // X or Y of the line, page width for page fields
 
     const int seria = int(LineId::SeriaLine);
-    QTest::newRow("point under a comma locale") << true << "edSeriaY" << "45.5" << seria << 45.5;
-    QTest::newRow("comma under a point locale") << false << "edSeriaY" << "45,5" << seria << 45.5;
-    QTest::newRow("letters give the factory Y") << true << "edSeriaY" << "abc" << seria << 22.0;
-    QTest::newRow("empty Y") << true << "edSeriaY" << "" << seria << 22.0;
-    QTest::newRow("letters give the factory X") << true << "edTopGenderX" << "1a" << int(LineId::TopGenderLine)
-                                                 << 16.0;
-    QTest::newRow("hexadecimal X") << true << "edSeriaX" << "0x1E" << seria << 30.0;
-    QTest::newRow("linked line takes the shared Y") << true << "edSeriaY" << "23" << int(LineId::NumberLine)
-                                                     << 23.0;
-    QTest::newRow("empty page width") << true << "edPageWidth" << "" << -1 << 210.0;
-    QTest::newRow("page width") << true << "edPageWidth" << "297" << -1 << 297.0;
+    QTest::newRow("point under a comma locale") << true << "edSeriaY"
+                                                << "45.5" << seria << 45.5;
+    QTest::newRow("comma under a point locale") << false << "edSeriaY"
+                                                << "45,5" << seria << 45.5;
+    QTest::newRow("letters give the factory Y") << true << "edSeriaY"
+                                                << "abc" << seria << 22.0;
+    QTest::newRow("empty Y") << true << "edSeriaY"
+                             << "" << seria << 22.0;
+    QTest::newRow("letters give the factory X") << true << "edTopGenderX"
+                                                << "1a" << int(LineId::TopGenderLine) << 16.0;
+    QTest::newRow("hexadecimal X") << true << "edSeriaX"
+                                   << "0x1E" << seria << 30.0;
+    QTest::newRow("linked line takes the shared Y") << true << "edSeriaY"
+                                                    << "23" << int(LineId::NumberLine) << 23.0;
+    QTest::newRow("empty page width") << true << "edPageWidth"
+                                      << "" << -1 << 210.0;
+    QTest::newRow("page width") << true << "edPageWidth"
+                                << "297" << -1 << 297.0;
 }
 
 void TestLayout::applyReadsFieldTexts()
@@ -445,7 +462,7 @@ void TestLayout::applyReadsFieldTexts()
 void TestLayout::linePixelRules()
 {
     PreviewMapping preview(96);
-    preview.setZoomFactor(1.0f);  // 96 / 25.4 pixels per millimetre
+    preview.setZoomFactor(1.0f); // 96 / 25.4 pixels per millimetre
     QWidget panel;
     TImgLine line(QStringLiteral("SeriaLine"), false, nullptr, nullptr, 10, nullptr, &preview, &panel);
     QVERIFY(line.isHidden());
@@ -492,12 +509,14 @@ void TestLayout::writingXAlwaysPlacesWritingSameYChangesNothing()
 
 void TestLayout::hintShowsTheLocaleSeparator()
 {
-    const QString tail = QStringLiteral(" мм <p><p>Для переміщення використовуйте <b>мишу</b> або <b>стрілки</b> "
-                                        "клавіатури.<p>Для більш точного переміщення утримуйте <b>Ctrl</b> разом зі "
-                                        "стрілками.");
+    const QString tail =
+        QStringLiteral(" мм <p><p>Для переміщення використовуйте <b>мишу</b> або <b>стрілки</b> "
+                       "клавіатури.<p>Для більш точного переміщення утримуйте <b>Ctrl</b> разом зі "
+                       "стрілками.");
     QCOMPARE(TImgLine::hintText(5, 99.0, kComma),
              QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99,0</b>") + tail);
-    QCOMPARE(TImgLine::hintText(5, 99.0, kPoint), QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99.0</b>") + tail);
+    QCOMPARE(TImgLine::hintText(5, 99.0, kPoint),
+             QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99.0</b>") + tail);
     QVERIFY(TImgLine::hintText(12, 9.46, kComma).contains(QLatin1String("<b> 9,5</b>")));
     QVERIFY(TImgLine::hintText(12, 1234.5, kComma).contains(QLatin1String("<b>1234,5</b>")));
 
@@ -515,9 +534,12 @@ void TestLayout::setFromEditsReadsEitherSeparator_data()
     QTest::addColumn<QString>("yText");
     QTest::addColumn<int>("x");
     QTest::addColumn<double>("y");
-    QTest::newRow("45.5 under a comma locale") << true << "12" << "45.5" << 12 << 45.5;
-    QTest::newRow("45,5 under a point locale") << false << "12" << "45,5" << 12 << 45.5;
-    QTest::newRow("letters give the factory values") << true << "x1" << "abc" << 30 << 22.0;
+    QTest::newRow("45.5 under a comma locale") << true << "12"
+                                               << "45.5" << 12 << 45.5;
+    QTest::newRow("45,5 under a point locale") << false << "12"
+                                               << "45,5" << 12 << 45.5;
+    QTest::newRow("letters give the factory values") << true << "x1"
+                                                     << "abc" << 30 << 22.0;
 }
 
 void TestLayout::setFromEditsReadsEitherSeparator()
@@ -557,8 +579,8 @@ void TestLayout::displayToEditsSkipsTheLinkedCoordinate()
     seria.setY(22.0);
     fio1.setX(5);
     number.setX(47);
-    number.setY(99.5);  // a stale copy of the shared Y
-    fio2.setX(40);      // a stale copy of the shared X
+    number.setY(99.5); // a stale copy of the shared Y
+    fio2.setX(40);     // a stale copy of the shared X
     fio2.setY(38.5);
     edSeriaY.setText(QStringLiteral("22"));
     edFio1X.setText(QStringLiteral("5"));
@@ -586,7 +608,7 @@ void TestLayout::greyAndActiveLooks()
 {
     PreviewMapping preview(96);
     preview.setZoomFactor(1.0f);
-    TImgLine line(QStringLiteral("L"), false, nullptr, nullptr, 79, nullptr, &preview);  // 300 pixels
+    TImgLine line(QStringLiteral("L"), false, nullptr, nullptr, 79, nullptr, &preview); // 300 pixels
     QCOMPARE(line.width(), 299);
     line.setLength(80);
     QCOMPARE(line.width(), 302);
@@ -607,21 +629,96 @@ void TestLayout::greyAndActiveLooks()
     QCOMPARE(black.pixelColor(150, 4), QColor(51, 51, 51));
     QCOMPARE(black.pixelColor(150, 5).alpha(), 0);
     QCOMPARE(black.pixelColor(2, 3), QColor(Qt::black));   // end mark on the left
-    QCOMPARE(black.pixelColor(297, 5), QColor(Qt::black));  // and on the right
+    QCOMPARE(black.pixelColor(297, 5), QColor(Qt::black)); // and on the right
     QCOMPARE(black.pixelColor(294, 4), QColor(Qt::black));
     QCOMPARE(black.pixelColor(294, 3).alpha(), 0);
     // The dotted frame: every other pixel of the border is dark.
     QCOMPARE(black.pixelColor(100, 0), QColor(Qt::black));
     QCOMPARE(black.pixelColor(101, 0).alpha(), 0);
     QCOMPARE(black.pixelColor(100, 8), QColor(Qt::black));
-    QCOMPARE(black.pixelColor(0, 2).alpha(), 0);  // the end mark inverted to see-through white
+    QCOMPARE(black.pixelColor(0, 2).alpha(), 0); // the end mark inverted to see-through white
     QCOMPARE(black.pixelColor(0, 3), QColor(Qt::black));
 
     line.SetGrey();
     QCOMPARE(renderLine(&line), grey);
 }
 
+void TestLayout::spinFieldsStep_data()
+{
+    QTest::addColumn<bool>("decimal");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("X up") << false << "30" << 1 << "31";
+    QTest::newRow("X not below zero") << false << "0" << -1 << "0";
+    QTest::newRow("X off the paper comes back") << false << "-3" << 1 << "-2";
+    QTest::newRow("X from letters starts at the factory value") << false << "" << 1 << "31";
+    QTest::newRow("Y by a tenth") << true << "22" << 1 << "22,1";
+    QTest::newRow("Y typed with a point") << true << "45.5" << -1 << "45,4";
+    QTest::newRow("Y ten steps") << true << "0,95" << 10 << "2,0";
+}
+
+void TestLayout::spinFieldsStep()
+{
+    QFETCH(bool, decimal);
+    QFETCH(QString, text);
+    QFETCH(int, steps);
+    LayoutSpinEdit edit(decimal ? LayoutSpinEdit::Decimal : LayoutSpinEdit::Integer, decimal ? 22.0 : 30);
+    edit.setText(text);
+    edit.stepBy(steps);
+    QTEST(edit.text(), "expected");
+}
+
 // ---------------------------------------------------------------------------
+
+void TestLayout::dialogHasEveryField()
+{
+    startWindow();
+    for (const FieldSpec &spec : fieldSpecs()) {
+        const QString name = QLatin1String(spec.name);
+        if (spec.kind == FieldKind::Page) {
+            auto *edit = dlg->findChild<QLineEdit *>(name);
+            QVERIFY2(edit && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget()), spec.name);
+            QCOMPARE(edit->text(), QString::number(int(spec.factory)));
+            continue;
+        }
+        LayoutSpinEdit *edit = field(spec.name);
+        QVERIFY2(edit && edit->objectName() == name, spec.name);
+        QCOMPARE(edit->kind() == LayoutSpinEdit::Decimal, spec.kind == FieldKind::Y);
+        QCOMPARE(edit->text(), spec.kind == FieldKind::Y ? kComma.toString(spec.factory, 'f', 1)
+                                                         : QString::number(int(spec.factory)));
+    }
+    auto *tabs = dlg->findChild<QTabWidget *>();
+    QCOMPARE(tabs->tabText(0), QStringLiteral("Розворот з оцінками"));
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Задня частина"));
+    QVERIFY(tabs->widget(0)->isAncestorOf(field("edGolovaX")) == false);
+    QVERIFY(tabs->widget(1)->isAncestorOf(field("edGolovaX")));
+    QVERIFY(tabs->widget(0)->isAncestorOf(field("edProfession1X")));
+    const QStringList buttons = {"btnOpen", "btnSave",   "btnRestoreDefaults",
+                                 "btnOK",   "btnCancel", "btnApply"};
+    const QStringList captions = {
+        "Відкрити...", "Зберегти як...", "Відновити\nналаштування макету\nза замовчуванням",
+        "OK",          "Скасувати",      "Застосувати"};
+    for (int i = 0; i < buttons.size(); ++i)
+        QCOMPARE(dlg->findChild<QPushButton *>(buttons.at(i))->text(), captions.at(i));
+    QStringList groups;
+    for (const QGroupBox *g : dlg->findChildren<QGroupBox *>())
+        groups << g->title();
+    for (const char *title :
+         {"Лінії дат навчання", "Зліва лінії ", "Лінія \"навча __ \"", "Лінії \"за професією ___\"",
+          "Перша лінія кваліфікації ", "Лінія \"Голова державної...\" "})
+        QVERIFY2(groups.contains(QString::fromUtf8(title)), title);
+    QCOMPARE(groups.count(QStringLiteral("Зліва лінії ")), 3);
+
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    field("edSeriaX")->setText(QStringLiteral("99"));
+    dlg->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    QCOMPARE(dlg->result(), int(QDialog::Rejected));
+    QCOMPARE(line(LineId::SeriaLine)->X(), 30);                // nothing applied
+    QCOMPARE(field("edSeriaX")->text(), QStringLiteral("99")); // kept until shown again from the lines
+    QTest::qWait(10);
+    QCOMPARE(redraws.count(), 0);
+}
 
 void TestLayout::firstStartWithoutLayoutFile()
 {
@@ -708,9 +805,9 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     QCOMPARE(edSeriaY->text(), QStringLiteral("25.5"));
     LayoutSpinEdit *edBEDayX = field("edBEDayX");
     edBEDayX->selectAll();
-    QTest::keyClicks(edBEDayX, QStringLiteral("4a0"));  // the letter cannot be typed
+    QTest::keyClicks(edBEDayX, QStringLiteral("4a0")); // the letter cannot be typed
     QCOMPARE(edBEDayX->text(), QStringLiteral("40"));
-    QCOMPARE(line(LineId::SeriaLine)->Y(), 22.5);  // nothing moves before applying
+    QCOMPARE(line(LineId::SeriaLine)->Y(), 22.5); // nothing moves before applying
 
     w->setWindowTitle(QStringLiteral("stale"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
@@ -743,14 +840,14 @@ void TestLayout::applyWithoutFileAsksForOne()
     QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
     field("edFio1X")->setText(QStringLiteral("9"));
 
-    FileDialog::setNextFileName(QString());  // cancelled
+    FileDialog::setNextFileName(QString()); // cancelled
     QVERIFY(!dlg->btnApplyClick());
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
-    QCOMPARE(line(LineId::Fio1Line)->X(), 5);  // nothing applied
+    QCOMPARE(line(LineId::Fio1Line)->X(), 5); // nothing applied
     QVERIFY(w->lastFileName().isEmpty());
-    QTRY_COMPARE(redraws.count(), 1);  // the window still redraws
+    QTRY_COMPARE(redraws.count(), 1); // the window still redraws
 
-    const QString path = dir.filePath(QStringLiteral("Epson L805"));  // the extension is added
+    const QString path = dir.filePath(QStringLiteral("Epson L805")); // the extension is added
     FileDialog::setNextFileName(path);
     QVERIFY(dlg->btnApplyClick());
     QCOMPARE(w->lastFileName(), path + QStringLiteral(".blf"));
@@ -779,9 +876,10 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     const MessageBox::Shown &shown = MessageBox::shown().constFirst();
     QCOMPARE(shown.icon, MessageBox::Error);
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(path)), qPrintable(shown.text));
-    QVERIFY2(shown.text.startsWith(QStringLiteral("Не вдалося зберегти макет бланка")), qPrintable(shown.text));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("Не вдалося зберегти макет бланка")),
+             qPrintable(shown.text));
     QCOMPARE(readBytes(path), before);
-    QVERIFY(dlg->isVisible());  // the layout can still go into another file
+    QVERIFY(dlg->isVisible()); // the layout can still go into another file
     // The line follows the field, and the window redraws it.
     QCOMPARE(line(LineId::Qual4Line)->Y(), 60.0);
     QTRY_COMPARE(redraws.count(), 1);
@@ -807,7 +905,8 @@ void TestLayout::restoreDefaults()
     dlg->findChild<QPushButton *>(QStringLiteral("btnRestoreDefaults"))->click();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Information);
-    QCOMPARE(MessageBox::shown().constFirst().text, QStringLiteral("Встановлено налаштування макету за замовчуванням"));
+    QCOMPARE(MessageBox::shown().constFirst().text,
+             QStringLiteral("Встановлено налаштування макету за замовчуванням"));
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QVERIFY(w->lastFileName().isEmpty());
@@ -819,7 +918,7 @@ void TestLayout::restoreDefaults()
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
     QTRY_COMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
-    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 24.0);  // the file is left alone
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 24.0); // the file is left alone
 }
 
 void TestLayout::openAndSaveAs()
@@ -839,13 +938,13 @@ void TestLayout::openAndSaveAs()
     QCOMPARE(line(LineId::DirectorLine)->Y(), 83.5);
     QCOMPARE(line(LineId::DirectorLine)->Length(), 52);
     QCOMPARE(field("edDirectorY")->text(), QStringLiteral("83,5"));
-    QCOMPARE(line(LineId::TopGenderLine)->X(), 15);  // a file without the key gives the default
+    QCOMPARE(line(LineId::TopGenderLine)->X(), 15); // a file without the key gives the default
     QTRY_COMPARE(redraws.count(), 1);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_cp1251\""));
 
     FileDialog::setNextFileName(QString());
     field("edDirectorX")->setText(QStringLiteral("40"));
-    QVERIFY(!dlg->btnSaveClick());  // cancelled: nothing applied or written
+    QVERIFY(!dlg->btnSaveClick()); // cancelled: nothing applied or written
     QCOMPARE(line(LineId::DirectorLine)->X(), 36);
 
     const QString copy = dir.filePath(QStringLiteral("copy.blf"));

@@ -68,16 +68,16 @@ void TMainF::CreateLayoutLines()
         TImgLine *line = nullptr;
         switch (spec.kind) {
         case LineKind::Plain:
-            line = new TImgLine(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length, values,
-                                &m_model.preview, PanelPreview);
+            line = new TImgLine(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length,
+                                values, &m_model.preview, PanelPreview);
             break;
         case LineKind::XLinked:
-            line = new TXLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField), spec.length,
-                                    values, &m_model.preview, PanelPreview);
+            line = new TXLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField),
+                                    spec.length, values, &m_model.preview, PanelPreview);
             break;
         case LineKind::YLinked:
-            line = new TYLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField), spec.length,
-                                    values, &m_model.preview, PanelPreview);
+            line = new TYLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField),
+                                    spec.length, values, &m_model.preview, PanelPreview);
             break;
         }
         m_lines[size_t(spec.id)] = line;
@@ -148,7 +148,8 @@ void TMainF::ShowLayoutLines()
 
 void TMainF::postLayoutApplied()
 {
-    QMetaObject::invokeMethod(this, [this] { LayoutApplied(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { LayoutApplied(); }, Qt::QueuedConnection);
 }
 
 void TMainF::LayoutApplied()
@@ -158,13 +159,9 @@ void TMainF::LayoutApplied()
     UpdateCaption();
 }
 
-void TMainF::BlankRebuild()
-{
-}
+void TMainF::BlankRebuild() {}
 
-void TMainF::FullPreviewRebuild()
-{
-}
+void TMainF::FullPreviewRebuild() {}
 
 void TMainF::ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos)
 {

@@ -54,20 +54,20 @@ enum class LineKind { Plain, XLinked, YLinked };
 struct LineSpec
 {
     LineId id;
-    const char *name;  // also the line's section in a layout file
-    bool backSide;     // pages 1 and 4 rather than the spread with the marks
+    const char *name; // also the line's section in a layout file
+    bool backSide;    // pages 1 and 4 rather than the spread with the marks
     LineKind kind;
     LineId assoc;       // the associated line of a linked line, else the line itself
-    const char *xField;  // dialog field of X (a linked line's is its associated line's)
+    const char *xField; // dialog field of X (a linked line's is its associated line's)
     const char *yField;
-    int length;  // mm, given when the line is created
+    int length; // mm, given when the line is created
 };
 
 const std::array<LineSpec, LineCount> &lineSpecs();
 const LineSpec &lineSpec(LineId id);
 std::optional<LineId> lineByName(const QString &name);
-QVector<LineId> spreadLineIds();  // the 20 lines of the inner spread, creation order
-QVector<LineId> backLineIds();    // the 11 lines of the outer side
+QVector<LineId> spreadLineIds(); // the 20 lines of the inner spread, creation order
+QVector<LineId> backLineIds();   // the 11 lines of the outer side
 
 // Where a field goes on the paper, in millimetres.
 struct LinePos
@@ -81,10 +81,10 @@ struct LinePos
 // shared coordinate; applying the dialog's fields brings it level.
 struct BlankLayout
 {
-    std::array<LinePos, LineCount> lines;  // as created: X 10, Y 10, the creation length
+    std::array<LinePos, LineCount> lines; // as created: X 10, Y 10, the creation length
     int PageWidth = 210;
     int PageHeight = 148;
-    int CenterXmm = 54;  // the name and school lines are centred on it
+    int CenterXmm = 54; // the name and school lines are centred on it
 
     BlankLayout();
 
@@ -111,7 +111,7 @@ struct FieldSpec
 {
     const char *name;
     FieldKind kind;
-    double factory;  // initial content and the value of a text that is not a number
+    double factory; // initial content and the value of a text that is not a number
 };
 const QVector<FieldSpec> &fieldSpecs();
 const FieldSpec *fieldSpec(const QString &name);
@@ -173,6 +173,9 @@ void saveSettings(const QString &path, const LayoutFields &fields, BlankLayout &
                   const QLocale &locale = QLocale());
 
 // The section holding the values that are not lines.
-inline QString nonLinesSection() { return QStringLiteral("NonLinesData"); }
+inline QString nonLinesSection()
+{
+    return QStringLiteral("NonLinesData");
+}
 
 } // namespace LayoutRules

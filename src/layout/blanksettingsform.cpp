@@ -36,8 +36,7 @@ struct DateColumns
 
 } // namespace
 
-TBlankSettingsF::TBlankSettingsF(TMainF *mainForm)
-    : QDialog(mainForm), m_main(mainForm)
+TBlankSettingsF::TBlankSettingsF(TMainF *mainForm) : QDialog(mainForm), m_main(mainForm)
 {
     setObjectName(QStringLiteral("TBlankSettingsF"));
     setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
@@ -46,9 +45,10 @@ TBlankSettingsF::TBlankSettingsF(TMainF *mainForm)
     auto *root = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    auto *notice = new QLabel(QStringLiteral("Всі відстані вимірюються в мм\nвід лівого та верхнього країв паперу до "
-                                             "ліній."),
-                              this);
+    auto *notice =
+        new QLabel(QStringLiteral("Всі відстані вимірюються в мм\nвід лівого та верхнього країв паперу до "
+                                  "ліній."),
+                   this);
     notice->setObjectName(QStringLiteral("lblNotice"));
     QFont bold = notice->font();
     bold.setBold(true);
@@ -61,7 +61,8 @@ TBlankSettingsF::TBlankSettingsF(TMainF *mainForm)
         auto *label = new QLabel(QString::fromUtf8(caption), this);
         auto *edit = new QLineEdit(QLatin1String(factory), this);
         edit->setObjectName(QLatin1String(name));
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setFixedWidth(60);
         label->setBuddy(edit);
         row->addWidget(label);
@@ -121,8 +122,8 @@ LayoutSpinEdit *TBlankSettingsF::addField(const char *name)
 {
     const FieldSpec *spec = fieldSpec(QLatin1String(name));
     Q_ASSERT(spec && spec->kind != FieldKind::Page);
-    auto *edit = new LayoutSpinEdit(spec->kind == FieldKind::Y ? LayoutSpinEdit::Decimal : LayoutSpinEdit::Integer,
-                                    spec->factory, this);
+    auto *edit = new LayoutSpinEdit(
+        spec->kind == FieldKind::Y ? LayoutSpinEdit::Decimal : LayoutSpinEdit::Integer, spec->factory, this);
     edit->setObjectName(QLatin1String(name));
     edit->setFixedWidth(72);
     m_fields.insert(QLatin1String(name), edit);
@@ -184,40 +185,41 @@ QWidget *TBlankSettingsF::createFrontPage()
     page->setObjectName(QStringLiteral("tsFront"));
     auto *grid = new QGridLayout(page);
 
-    auto rows = [this](QGroupBox *box, std::initializer_list<Row> list) {
-        return addRows(box, list, [this](const char *name) { return addField(name); });
-    };
-    auto dates = [this](QGroupBox *box, const char *objectName, const DateColumns &cols) {
-        addDateColumns(box, objectName, cols, [this](const char *name) { return addField(name); });
-    };
+    const FieldMaker make = [this](const char *name) { return addField(name); };
 
-    auto *seria = rows(group(page, "gbSeria", QStringLiteral("Лінії серії та номера диплому")),
-                       {{"Зверху (обидві)", "edSeriaY"}, {"Серія зліва", "edSeriaX"}, {"Номер зліва", "edNumberX"}});
-    auto *fio = rows(group(page, "gbFio", QStringLiteral("Лінії ПІБ")),
-                     {{"Зверху (перша)", "edFio1Y"}, {"Зверху (друга)", "edFio2Y"}, {"Зліва (обидві)", "edFio1X"}});
-    auto *school = rows(group(page, "gbSchool", QStringLiteral("Лінії назви навчального закладу")),
-                        {{"Зверху (перша)", "edSchool1Y"}, {"Зверху (друга)", "edSchool2Y"}});
-    auto *studyDates = rows(group(page, "gbStudyDates", QStringLiteral("Лінії дат навчання")),
-                            {{"Зверху дата початку", "edBeginDateY"}, {"Зверху дата закінчення", "edEndDateY"}});
-    dates(studyDates, "gbStudyDatesX", {"edBEDayX", "edBEMonthX", "edBEYearX"});
-    auto *topGender = rows(group(page, "gbTopGender", QStringLiteral("Лінія \"навча __ \"")),
-                           {{"Зліва", "edTopGenderX"}});
-    auto *lowerGender = rows(group(page, "gbLowerGender", QStringLiteral("Лінія \"одержа __ \"")),
-                             {{"Зверху", "edLowerGenderY"}, {"Зліва", "edLowerGenderX"}});
-    auto *profession = rows(group(page, "gbProfession", QStringLiteral("Лінії \"за професією ___\"")),
-                            {{"Зверху (перша)", "edProfession1Y"},
-                             {"Зверху (остання)", "edProfession3Y"},
-                             {"Зліва (перша)", "edProfession1X"}});
-    auto *left = rows(group(page, "gbLeftSubjects", QStringLiteral("Лінії предметів лівої сторінки")),
-                      {{"Зверху перша лінія", "edLeftFirstSubjY"},
-                       {"Зверху остання лінія", "edLeftLastY"},
-                       {"Зліва предмети", "edLeftFirstSubjX"},
-                       {"Зліва оцінки", "edLeftFirstMarkX"}});
-    auto *right = rows(group(page, "gbRightSubjects", QStringLiteral("Лінії предметів правої сторінки")),
-                       {{"Зверху перша лінія", "edRightFirstSubjY"},
-                        {"Зверху остання лінія", "edRightLastY"},
-                        {"Зліва предмети", "edRightFirstSubjX"},
-                        {"Зліва оцінки", "edRightFirstMarkX"}});
+    auto *seria = addRows(
+        group(page, "gbSeria", QStringLiteral("Лінії серії та номера диплому")),
+        {{"Зверху (обидві)", "edSeriaY"}, {"Серія зліва", "edSeriaX"}, {"Номер зліва", "edNumberX"}}, make);
+    auto *fio = addRows(
+        group(page, "gbFio", QStringLiteral("Лінії ПІБ")),
+        {{"Зверху (перша)", "edFio1Y"}, {"Зверху (друга)", "edFio2Y"}, {"Зліва (обидві)", "edFio1X"}}, make);
+    auto *school = addRows(group(page, "gbSchool", QStringLiteral("Лінії назви навчального закладу")),
+                           {{"Зверху (перша)", "edSchool1Y"}, {"Зверху (друга)", "edSchool2Y"}}, make);
+    auto *studyDates =
+        addRows(group(page, "gbStudyDates", QStringLiteral("Лінії дат навчання")),
+                {{"Зверху дата початку", "edBeginDateY"}, {"Зверху дата закінчення", "edEndDateY"}}, make);
+    addDateColumns(studyDates, "gbStudyDatesX", {"edBEDayX", "edBEMonthX", "edBEYearX"}, make);
+    auto *topGender = addRows(group(page, "gbTopGender", QStringLiteral("Лінія \"навча __ \"")),
+                              {{"Зліва", "edTopGenderX"}}, make);
+    auto *lowerGender = addRows(group(page, "gbLowerGender", QStringLiteral("Лінія \"одержа __ \"")),
+                                {{"Зверху", "edLowerGenderY"}, {"Зліва", "edLowerGenderX"}}, make);
+    auto *profession = addRows(group(page, "gbProfession", QStringLiteral("Лінії \"за професією ___\"")),
+                               {{"Зверху (перша)", "edProfession1Y"},
+                                {"Зверху (остання)", "edProfession3Y"},
+                                {"Зліва (перша)", "edProfession1X"}},
+                               make);
+    auto *left = addRows(group(page, "gbLeftSubjects", QStringLiteral("Лінії предметів лівої сторінки")),
+                         {{"Зверху перша лінія", "edLeftFirstSubjY"},
+                          {"Зверху остання лінія", "edLeftLastY"},
+                          {"Зліва предмети", "edLeftFirstSubjX"},
+                          {"Зліва оцінки", "edLeftFirstMarkX"}},
+                         make);
+    auto *right = addRows(group(page, "gbRightSubjects", QStringLiteral("Лінії предметів правої сторінки")),
+                          {{"Зверху перша лінія", "edRightFirstSubjY"},
+                           {"Зверху остання лінія", "edRightLastY"},
+                           {"Зліва предмети", "edRightFirstSubjX"},
+                           {"Зліва оцінки", "edRightFirstMarkX"}},
+                          make);
 
     grid->addWidget(seria, 0, 0);
     grid->addWidget(fio, 1, 0);
@@ -238,28 +240,25 @@ QWidget *TBlankSettingsF::createBackPage()
     page->setObjectName(QStringLiteral("tsBack"));
     auto *grid = new QGridLayout(page);
 
-    auto rows = [this](QGroupBox *box, std::initializer_list<Row> list) {
-        return addRows(box, list, [this](const char *name) { return addField(name); });
-    };
-    auto dates = [this](QGroupBox *box, const char *objectName, const DateColumns &cols) {
-        addDateColumns(box, objectName, cols, [this](const char *name) { return addField(name); });
-    };
+    const FieldMaker make = [this](const char *name) { return addField(name); };
 
-    auto *issue = rows(group(page, "gbIssueDate", QStringLiteral("Лінії дати видачі")), {{"Зверху (всі)", "edDateY"}});
-    dates(issue, "gbIssueDateX", {"edDayX", "edMonthX", "edYearX"});
-    auto *comissia = rows(group(page, "gbComissiaDate", QStringLiteral("Лінії дати рішення комісії")),
-                          {{"Зверху (всі)", "edComissiaDateY"}});
-    dates(comissia, "gbComissiaDateX", {"edComissiaDayX", "edComissiaMonthX", "edComissiaYearX"});
-    auto *qual1 = rows(group(page, "gbQual1", QStringLiteral("Перша лінія кваліфікації ")),
-                       {{"Зверху", "edQual1Y"}, {"Зліва", "edQual1X"}});
-    auto *qual4 = rows(group(page, "gbQual4", QStringLiteral("Остання лінія кваліфікації ")),
-                       {{"Зверху", "edQual4Y"}, {"Зліва", "edQual4X"}});
-    auto *regNum = rows(group(page, "gbRegNum", QStringLiteral("Лінія \"Реєстраційний номер\" ")),
-                        {{"Зверху", "edRegNumY"}, {"Зліва", "edRegNumX"}});
-    auto *director = rows(group(page, "gbDirector", QStringLiteral("Лінія \"Директор\" ")),
-                          {{"Зверху", "edDirectorY"}, {"Зліва", "edDirectorX"}});
-    auto *golova = rows(group(page, "gbGolova", QStringLiteral("Лінія \"Голова державної...\" ")),
-                        {{"Зверху", "edGolovaY"}, {"Зліва", "edGolovaX"}});
+    auto *issue = addRows(group(page, "gbIssueDate", QStringLiteral("Лінії дати видачі")),
+                          {{"Зверху (всі)", "edDateY"}}, make);
+    addDateColumns(issue, "gbIssueDateX", {"edDayX", "edMonthX", "edYearX"}, make);
+    auto *comissia = addRows(group(page, "gbComissiaDate", QStringLiteral("Лінії дати рішення комісії")),
+                             {{"Зверху (всі)", "edComissiaDateY"}}, make);
+    addDateColumns(comissia, "gbComissiaDateX", {"edComissiaDayX", "edComissiaMonthX", "edComissiaYearX"},
+                   make);
+    auto *qual1 = addRows(group(page, "gbQual1", QStringLiteral("Перша лінія кваліфікації ")),
+                          {{"Зверху", "edQual1Y"}, {"Зліва", "edQual1X"}}, make);
+    auto *qual4 = addRows(group(page, "gbQual4", QStringLiteral("Остання лінія кваліфікації ")),
+                          {{"Зверху", "edQual4Y"}, {"Зліва", "edQual4X"}}, make);
+    auto *regNum = addRows(group(page, "gbRegNum", QStringLiteral("Лінія \"Реєстраційний номер\" ")),
+                           {{"Зверху", "edRegNumY"}, {"Зліва", "edRegNumX"}}, make);
+    auto *director = addRows(group(page, "gbDirector", QStringLiteral("Лінія \"Директор\" ")),
+                             {{"Зверху", "edDirectorY"}, {"Зліва", "edDirectorX"}}, make);
+    auto *golova = addRows(group(page, "gbGolova", QStringLiteral("Лінія \"Голова державної...\" ")),
+                           {{"Зверху", "edGolovaY"}, {"Зліва", "edGolovaX"}}, make);
 
     grid->addWidget(comissia, 0, 0);
     grid->addWidget(qual1, 1, 0);

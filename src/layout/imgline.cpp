@@ -79,8 +79,8 @@ TImgLine::TImgLine(const QString &name, bool backSide, LinePos *values, const Pr
 {
 }
 
-TImgLine::TImgLine(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY, int length,
-                   LinePos *values, const PreviewMapping *mapping, QWidget *parent)
+TImgLine::TImgLine(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY,
+                   int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
     : TImgLine(LineKind::Plain, name, backSide, editX, editY, length, values, mapping, parent)
 {
 }

@@ -94,8 +94,8 @@ class TXLnkImgLine : public TImgLine
     Q_OBJECT
 
 public:
-    TXLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editY, int length,
-                 LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
+    TXLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editY,
+                 int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
 
     TImgLine *AssocIL() const { return m_assoc; }
     void setAssocIL(TImgLine *line) { m_assoc = line; }
@@ -113,8 +113,8 @@ class TYLnkImgLine : public TImgLine
     Q_OBJECT
 
 public:
-    TYLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editX, int length,
-                 LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
+    TYLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editX,
+                 int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
 
     TImgLine *AssocIL() const { return m_assoc; }
     void setAssocIL(TImgLine *line) { m_assoc = line; }

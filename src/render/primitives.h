@@ -8,9 +8,9 @@ class QFont;
 // A stretch of a layout line, copied from it at the moment of drawing.
 struct Segment
 {
-    int X = 0;       // whole mm from the left edge of the paper
-    int Length = 0;  // whole mm
-    double Y = 0;    // mm from the top edge of the paper
+    int X = 0;      // whole mm from the left edge of the paper
+    int Length = 0; // whole mm
+    double Y = 0;   // mm from the top edge of the paper
 };
 
 // Text primitives: the text stands on its line (the bottom of its cell at Y);
