@@ -25,6 +25,7 @@ private slots:
     void saveLoadRoundTrip();
     void readsWindows1251WithCrLf();
     void saveToUnwritablePlaceFails();
+    void saveRefusesReadOnlyFile();
     void nearestRoundsHalfToEven_data();
     void nearestRoundsHalfToEven();
     void shortestDecimal_data();
@@ -191,6 +192,31 @@ void TestUtil::saveToUnwritablePlaceFails()
     IniFile missing;
     QVERIFY(missing.load(dir.filePath(QStringLiteral("absent.ini"))));
     QVERIFY(missing.sectionNames().isEmpty());
+}
+
+void TestUtil::saveRefusesReadOnlyFile()
+{
+    // Marked read-only by its owner: refused even where the user's rights
+    // (root, an administrator) would let a replacement through.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.blf"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[SeriaLine]\r\nX=30\r\n");
+    }
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
+    IniFile ini;
+    QVERIFY(ini.load(path));
+    ini.writeInt(QStringLiteral("SeriaLine"), QStringLiteral("X"), 31);
+    QString error;
+    QVERIFY(!ini.save(path, &error));
+    QCOMPARE(error, QStringLiteral("Файл доступний лише для читання."));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[SeriaLine]\r\nX=30\r\n"));
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size() == 1);  // no stray temporary file
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestUtil::nearestRoundsHalfToEven_data()

@@ -2,6 +2,7 @@
 #include "app/messagebox.h"
 #include "update/aboutbox.h"
 #include "update/version.h"
+#include "layout/blanksettingsform.h"
 #include "util/paths.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     }
 
     TMainF mainForm;
+    mainForm.setSettingsDialog(new TBlankSettingsF(&mainForm));
     mainForm.setAboutBox(new TAboutBox(&mainForm));
     mainForm.showMaximized();
     const QStringList files = parser.positionalArguments();

@@ -1005,21 +1005,6 @@ void TMainF::ImportWorkbook(const QString &path)
     Q_UNUSED(path)
 }
 
-void TMainF::LoadStartLayout()
-{
-    UpdateCaption();
-}
-
-void TMainF::LoadLayoutFile(const QString &path)
-{
-    Q_UNUSED(path)
-}
-
-void TMainF::SelectLine(QObject *line)
-{
-    Q_UNUSED(line)
-}
-
 bool TMainF::FormCloseQuery()
 {
     return true;

@@ -24,11 +24,13 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QUrl;
+struct StoreOptions;
 class TBackSharedDataPanel;
+class TBlankSettingsF;
 class TFontDialog;
+class TImgLine;
 class TPartialPrintPanel;
 class TSharedDataPanel;
-struct StoreOptions;
 class WebClient;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
@@ -119,10 +121,36 @@ public:
     // Assessment-sheet import.
     void ImportWorkbook(const QString &path);
 
-    // Layout.
+    // Layout (mainwindow_layout.cpp).
+    TBlankSettingsF *settingsForm() const;
     void LoadStartLayout();
+    void CreateLayoutLines();
+    // A layout file dropped on the window or named on the command line.
     void LoadLayoutFile(const QString &path);
-    void SelectLine(QObject *line);
+    void AfterLayoutOpened();
+    void SelectLine(TImgLine *line);
+    TImgLine *activeLine() const { return m_activeLine; }
+    void RescaleLines();
+    // The line controls follow the layout values after they changed in bulk.
+    void SyncLayoutLines();
+    // Front lines only while the spread is shown, back lines only while the
+    // back side is, and either only with the blank imitation on.
+    void ShowLayoutLines();
+    TImgLine *layoutLine(LineId id) const { return m_lines[size_t(id)]; }
+    const QList<TImgLine *> &spreadLines() const { return m_spreadLines; }
+    const QList<TImgLine *> &backLines() const { return m_backLines; }
+    // The layout dialog's notification that a layout was applied: queued, so
+    // it is handled after the dialog's handler has returned.
+    void postLayoutApplied();
+    void LayoutApplied();
+    // Preview rebuilds: the panel and imitation of the side shown (blank), and
+    // that after the layers were reset (full).
+    void BlankRebuild();
+    void FullPreviewRebuild();
+    // Pointer on a layout line (interactive editing).
+    void ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
+    void ImgLineMouseMove(TImgLine *line, const QPoint &pos);
+    void ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
 
     // Settings store.
     enum class StoreScope { Full, SchoolLinesOnly };
@@ -190,6 +218,10 @@ private:
     int m_ribbonPage = 1;
 
     QPointer<QDialog> m_settingsDialog;
+    std::array<TImgLine *, LineCount> m_lines{};
+    QList<TImgLine *> m_spreadLines;
+    QList<TImgLine *> m_backLines;
+    TImgLine *m_activeLine = nullptr;
     QPointer<QDialog> m_aboutBox;
     TFontDialog *m_fontDlg = nullptr;
 

@@ -2,6 +2,8 @@
 
 #include "data/pupil.h"
 #include "data/vocabulary.h"
+#include "layout/blanklayout.h"
+#include "render/devicemapping.h"
 #include "render/fonts.h"
 
 #include <QDate>
@@ -74,6 +76,10 @@ struct BlankModel
     SharedData shared;
     PartSwitches parts;
     TableOptions options;
+
+    // Where every field goes on the paper, and how the preview maps it.
+    BlankLayout layout = BlankLayout::firstStart();
+    PreviewMapping preview;
 
     bool backSide = false;  // the outer side (pages 1 and 4) is shown
     AttestationEntry attestation = AttestationEntry::NotApplicable;

@@ -4,6 +4,7 @@
 #include "textcodec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -76,6 +77,18 @@ QString IniFile::toText() const
 
 bool IniFile::save(const QString &path, QString *error) const
 {
+    // A file marked read-only stays untouched even for a user whose rights
+    // would let the replacement through (an administrator, root): the mark
+    // is the owner's wish.
+    const QFileInfo existing(path);
+    // The "user" flag asks the system whether this user may write, which is
+    // always yes for root; the mode bits carry the mark itself.
+    constexpr QFile::Permissions anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (existing.exists() && existing.isFile() && !(existing.permissions() & anyWrite)) {
+        if (error)
+            *error = QStringLiteral("Файл доступний лише для читання.");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)

@@ -23,6 +23,7 @@ public:
     void parse(const QString &text);
 
     // Written atomically: either the whole new text lands or the old file stays.
+    // A file without any write permission (read-only) is refused.
     // Windows-1251 when every character fits, UTF-8 otherwise; CRLF line ends.
     bool save(const QString &path, QString *error = nullptr) const;
     QString toText() const;
