@@ -2,7 +2,9 @@
 
 #include "render/drawsurface.h"
 #include "render/fonts.h"
+#include "render/placement.h"
 #include "render/primitives.h"
+#include "render/blankmodel.h"
 
 #include <QPainter>
 
@@ -61,6 +63,21 @@ private slots:
     void painterTextStandsOnItsLineOverAnOpaqueCell();
     void recordingMeasuresLikeThePainter_data();
     void recordingMeasuresLikeThePainter();
+
+    void frontName_data();
+    void frontName();
+    void frontDatesSchoolProfession();
+    void subjectRows_data();
+    void subjectRows();
+    void attestation_data();
+    void attestation();
+    void marksSwitchedOffKeepsTheEntryState();
+    void markWordsWithEndings();
+    void emptyListDrawsOnlySharedData();
+    void backSide_data();
+    void backSide();
+    void frontImitation();
+    void backImitation();
 };
 
 void TestRender::fieldFontDefaults_data()
@@ -397,6 +414,507 @@ void TestRender::recordingMeasuresLikeThePainter()
     // 13 points: 17 pixels zoomed to 26 on screen, 108 dots on paper.
     QCOMPARE(recorded.fontHeight(), printer ? 108 : 26);
     QVERIFY(recorded.textHeight(text) > recorded.fontHeight());
+}
+
+// ---------------------------------------------------------------------------
+// Placement, measured on a page of 2540 dots per inch: a hundred dots a
+// millimetre, with every character 1 mm wide and every text cell 4 mm high.
+
+namespace {
+
+struct Placed
+{
+    QString text;
+    double left;    // mm
+    double centre;  // mm
+    double bottom;  // mm: the line the text stands on
+};
+
+QVector<Placed> place(BlankModel &model, bool back = false)
+{
+    PrinterMetrics hundredPerMm;
+    hundredPerMm.dpiX = hundredPerMm.dpiY = 2540;
+    RecordingSurface page(SurfaceKind::Printer, DeviceMapping::forPrinter(hundredPerMm));
+    page.setFixedMetrics(100, 400);
+    model.backSide = back;
+    PlaceSide(page, model);
+    QVector<Placed> out;
+    for (const auto &t : page.texts())
+        out.append({t.text, t.left / 100.0, (t.left + t.width / 2.0) / 100.0, (t.top + t.height) / 100.0});
+    return out;
+}
+
+const Placed *find(const QVector<Placed> &all, const QString &text, int occurrence = 0)
+{
+    for (const Placed &p : all) {
+        if (p.text == text && occurrence-- == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+QStringList texts(const QVector<Placed> &all)
+{
+    QStringList out;
+    for (const Placed &p : all)
+        out << p.text;
+    return out;
+}
+
+TPupil graduate(const QString &fio, const QString &gender, const QStringList &marks, const QStringList &dpa = {})
+{
+    TPupil p;
+    p.FIO = fio;
+    p.Gender = gender;
+    p.Seria = QStringLiteral("КР");
+    p.Number = QStringLiteral("12345678");
+    p.RegNum = QStringLiteral("117");
+    p.Marks = marks;
+    for (const QString &m : marks)
+        p.SubjCount += m.isEmpty() ? 0 : 1;
+    p.DPA = dpa;
+    return p;
+}
+
+// A model with one graduate and the default layout.
+void withGraduate(BlankModel &m, const TPupil &p, const QStringList &subjects, const QStringList &dpaNames = {})
+{
+    m.layout = BlankLayout::defaults();
+    m.Pupils = {p};
+    m.current = 0;
+    m.SubjectNames = subjects;
+    m.DpaNames = dpaNames;
+}
+
+QStringList repeated(const QString &text, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << text;
+    return out;
+}
+
+QStringList numbered(const QString &stem, int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << stem + QString::number(i);
+    return out;
+}
+
+#define QCOMPARE_MM(actual, expected) QVERIFY2(qAbs((actual) - (expected)) < 0.051, \
+    qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
+
+} // namespace
+
+void TestRender::frontName_data()
+{
+    QTest::addColumn<QString>("fio");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("line2");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("female") << "Аа Бб Вв" << "ж" << "Аа" << "Бб Вв" << "лась" << "ла";
+    QTest::newRow("female, capital") << "Аа Бб Вв" << "Ж" << "Аа" << "Бб Вв" << "лась" << "ла";
+    QTest::newRow("male, surname of two words") << "Аа_Бб Вв Гг" << "ч" << "Аа Бб" << "Вв Гг" << "вся" << "в";
+    QTest::newRow("no space") << "Аа_Бб" << "" << "Аа Бб" << "" << "вся" << "в";
+    QTest::newRow("underscore after the surname") << "Аа Бб_Вв" << "M" << "Аа" << "Бб_Вв" << "вся" << "в";
+}
+
+void TestRender::frontName()
+{
+    QFETCH(QString, fio);
+    QFETCH(QString, gender);
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+    BlankModel m;
+    withGraduate(m, graduate(fio, gender, {}), {});
+    const QVector<Placed> all = place(m);
+    const Placed *l1 = find(all, line1);
+    QVERIFY(l1);
+    QCOMPARE_MM(l1->centre, 54.0);
+    QCOMPARE_MM(l1->bottom, 31.0);
+    const Placed *l2 = nullptr;
+    for (const Placed &p : all)
+        if (qAbs(p.bottom - 38.0) < 0.01)
+            l2 = &p;
+    QVERIFY(l2);
+    QCOMPARE(l2->text, line2);
+    QCOMPARE_MM(l2->centre, 54.0);
+    QCOMPARE_MM(l2->bottom, 38.0);
+    QFETCH(QString, top);
+    QFETCH(QString, lower);
+    const Placed *t = find(all, top);
+    QVERIFY(t);
+    QCOMPARE_MM(t->left, 16.0);  // TopGenderLine X 15 + 1
+    QCOMPARE_MM(t->bottom, 45.0);
+    const Placed *l = find(all, lower);
+    QVERIFY(l);
+    QCOMPARE_MM(l->left, 20.0);
+    QCOMPARE_MM(l->bottom, 86.0);
+    QCOMPARE_MM(find(all, QStringLiteral("КР"))->left, 31.0);
+    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->left, 48.0);
+    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->bottom, 22.0);
+}
+
+void TestRender::frontDatesSchoolProfession()
+{
+    BlankModel m;
+    withGraduate(m, graduate(QStringLiteral("Аа Бб"), QString(), {}), {});
+    m.shared.BeginDate = QDate(2014, 3, 5);
+    m.shared.EndDate = QDate(2017, 6, 30);
+    m.shared.SchoolName1 = QStringLiteral("Вищому професійному");
+    m.shared.SchoolName2 = QStringLiteral("училищі №5");
+    m.shared.Profession1 = QStringLiteral("Кухар");
+    m.shared.Profession2 = QStringLiteral("кондитер");
+    m.shared.Profession3 = QStringLiteral("офіціант");
+    const QVector<Placed> all = place(m);
+    QCOMPARE_MM(find(all, "05")->centre, 37.0);
+    QCOMPARE_MM(find(all, "05")->bottom, 45.0);
+    QCOMPARE_MM(find(all, "березня")->left, 47.0);
+    QCOMPARE_MM(find(all, "14")->left, 81.0);
+    QCOMPARE_MM(find(all, "14")->bottom, 45.0);
+    QCOMPARE_MM(find(all, "30")->centre, 37.0);
+    QCOMPARE_MM(find(all, "30")->bottom, 51.0);
+    QCOMPARE_MM(find(all, "червня")->left, 47.0);
+    QCOMPARE_MM(find(all, "17")->bottom, 51.0);
+    QCOMPARE_MM(find(all, "Вищому професійному")->centre, 54.0);
+    QCOMPARE_MM(find(all, "Вищому професійному")->bottom, 57.0);
+    QCOMPARE_MM(find(all, "училищі №5")->bottom, 63.0);
+    QCOMPARE_MM(find(all, "Кухар")->left, 29.0);
+    QCOMPARE_MM(find(all, "Кухар")->bottom, 69.0);
+    QCOMPARE_MM(find(all, "кондитер")->left, 5.0);
+    QCOMPARE_MM(find(all, "кондитер")->bottom, 74.5);
+    QCOMPARE_MM(find(all, "офіціант")->bottom, 80.0);
+}
+
+void TestRender::subjectRows_data()
+{
+    QTest::addColumn<QStringList>("subjects");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<bool>("bottomRow");
+    QTest::addColumn<bool>("topRow");
+    // The subject each Y belongs to, in the order drawn: "name@x:y".
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList twelve = numbered("Предмет", 12);
+    const QStringList tens = repeated(QStringLiteral("10"), 12);
+    auto leftRow = [](const QString &name, int row) {
+        return QStringLiteral("%1@6:%2").arg(name).arg(99 + row * 38.0 / 7, 0, 'f', 2);
+    };
+    auto rightRow = [](const QString &name, double y) {
+        return QStringLiteral("%1@108:%2").arg(name).arg(y, 0, 'f', 2);
+    };
+    QStringList plain;
+    for (int i = 0; i < 8; ++i)
+        plain << leftRow(twelve.at(i), i);
+    plain << rightRow("Предмет9", 17) << rightRow("Предмет10", 22.45) << rightRow("Предмет11", 27.91)
+          << rightRow("Предмет12", 33.36);
+    QTest::newRow("12 subjects") << twelve << tens << false << false << plain;
+
+    QStringList bottom;
+    for (int i = 0; i < 9; ++i)
+        bottom << leftRow(twelve.at(i), i);
+    bottom << rightRow("Предмет10", 17) << rightRow("Предмет11", 22.45) << rightRow("Предмет12", 27.91);
+    QTest::newRow("room at the bottom of the left page") << twelve << tens << true << false << bottom;
+
+    QStringList top = plain.mid(0, 8);
+    top << rightRow("Предмет9", 11.55) << rightRow("Предмет10", 17) << rightRow("Предмет11", 22.45)
+        << rightRow("Предмет12", 27.91);
+    QTest::newRow("room at the top of the right page") << twelve << tens << false << true << top;
+
+    QStringList gapMarks = tens;
+    gapMarks[2] = QString();
+    QStringList gap;
+    int row = 0;
+    for (int i : {0, 1, 3, 4, 5, 6, 7, 8})
+        gap << leftRow(twelve.at(i), row++);
+    gap << rightRow("Предмет10", 17) << rightRow("Предмет11", 22.45) << rightRow("Предмет12", 27.91);
+    QTest::newRow("subject 3 not marked") << twelve << gapMarks << false << false << gap;
+
+    QStringList broken = twelve;
+    broken[1] = QStringLiteral("Основи*галузевої економіки");
+    QStringList brokenRows = {leftRow("Предмет1", 0), leftRow("Основи", 1), leftRow("галузевої економіки", 2)};
+    for (int i = 2; i < 7; ++i)
+        brokenRows << leftRow(twelve.at(i), i + 1);
+    brokenRows << rightRow("Предмет8", 17);
+    QTest::newRow("a name broken in two") << broken << tens.mid(0, 8) << false << false << brokenRows;
+
+    QStringList lastBroken = twelve.mid(0, 9);
+    lastBroken[7] = QStringLiteral("Фізична*культура");
+    QStringList lastRows;
+    for (int i = 0; i < 7; ++i)
+        lastRows << leftRow(twelve.at(i), i);
+    lastRows << leftRow("Фізична", 7) << QStringLiteral("культура@6:142.43") << rightRow("Предмет9", 17);
+    QTest::newRow("a broken name on the last left row") << lastBroken << tens.mid(0, 9) << false << false << lastRows;
+}
+
+void TestRender::subjectRows()
+{
+    QFETCH(QStringList, subjects);
+    QFETCH(QStringList, marks);
+    QFETCH(bool, bottomRow);
+    QFETCH(bool, topRow);
+    QFETCH(QStringList, expected);
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "ж", marks), subjects);
+    m.options.AllowDopBottomRow = bottomRow;
+    m.options.AllowDopTopRow = topRow;
+    m.parts.FIO = m.parts.SeriaNumb = m.parts.SchoolName = m.parts.Profession = false;
+    QStringList actual;
+    for (const Placed &p : place(m)) {
+        if (p.text == QStringLiteral("десять")) {
+            QCOMPARE_MM(p.left, p.left < 100 ? 74.0 : 176.0);
+            continue;
+        }
+        actual << QStringLiteral("%1@%2:%3").arg(p.text).arg(p.left).arg(p.bottom, 0, 'f', 2);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestRender::attestation_data()
+{
+    QTest::addColumn<QStringList>("dpaNames");
+    QTest::addColumn<QStringList>("dpa");
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<bool>("afterSubjects");
+    QTest::addColumn<QStringList>("expected");  // "text@x:y" of the attestation rows
+    QTest::addColumn<int>("state");
+
+    const int na = int(AttestationEntry::NotApplicable);
+    const int empty = int(AttestationEntry::Empty);
+    const int filled = int(AttestationEntry::Filled);
+    QTest::newRow("one broken name, a known value") << QStringList{"Державна*атестація"} << QStringList{"11"} << 5
+                                                    << false
+                                                    << QStringList{"Державна@108:131.55", "атестація@108:137.00",
+                                                                   "одинадцять@176:137.00"}
+                                                    << na;
+    QTest::newRow("two columns, both filled") << QStringList{"Теорія", "Практика"} << QStringList{"10", "11"} << 5
+                                              << false << QStringList{"10@108:131.55", "11@108:137.00"} << filled;
+    QTest::newRow("two columns, both empty") << QStringList{"Теорія", "Практика"} << QStringList{"", ""} << 5
+                                             << false << QStringList{} << empty;
+    QTest::newRow("a value the vocabulary does not know") << QStringList{"Атестація"} << QStringList{"добре"} << 5
+                                                          << false << QStringList{"добре@108:137.00"} << filled;
+    QTest::newRow("after 25 subjects") << QStringList{"Атестація"} << QStringList{"12"} << 25 << true
+                                       << QStringList{"Атестація@108:109.73", "дванадцять@176:109.73"} << na;
+    QTest::newRow("free lines after 25 subjects") << QStringList{"A", "B"} << QStringList{"x", "y"} << 25 << true
+                                                  << QStringList{"x@108:109.73", "y@108:115.18"} << filled;
+    QTest::newRow("no marks: a single value is a free line") << QStringList{"Атестація"} << QStringList{"12"} << 0
+                                                             << false << QStringList{"12@108:137.00"} << filled;
+}
+
+void TestRender::attestation()
+{
+    QFETCH(QStringList, dpaNames);
+    QFETCH(QStringList, dpa);
+    QFETCH(int, subjects);
+    QFETCH(bool, afterSubjects);
+    QFETCH(QStringList, expected);
+    QFETCH(int, state);
+    BlankModel m;
+    const QStringList names = numbered("Предмет", subjects);
+    withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("9"), subjects), dpa), names, dpaNames);
+    m.options.DpaAfterSubjects = afterSubjects;
+    m.parts.FIO = m.parts.SeriaNumb = m.parts.SchoolName = m.parts.Profession = false;
+    QStringList actual;
+    for (const Placed &p : place(m)) {
+        if (!p.text.startsWith(QStringLiteral("Предмет")) && p.text != QStringLiteral("дев'ять"))
+            actual << QStringLiteral("%1@%2:%3").arg(p.text).arg(p.left).arg(p.bottom, 0, 'f', 2);
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(int(m.attestation), state);
+    QCOMPARE(m.previewHint, state == int(AttestationEntry::NotApplicable) ? QString() : AttestationEntryHint);
+}
+
+void TestRender::marksSwitchedOffKeepsTheEntryState()
+{
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "ч", {"10"}, {"", ""}), {"Предмет"}, {"A", "B"});
+    place(m);
+    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    m.Pupils[0].DPA = {"11"};
+    m.DpaNames = {"A"};
+    m.parts.Marks = false;
+    const QVector<Placed> all = place(m);
+    QVERIFY(!find(all, "десять"));
+    QVERIFY(!find(all, "одинадцять"));
+    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    QCOMPARE(m.previewHint, AttestationEntryHint);
+}
+
+void TestRender::markWordsWithEndings()
+{
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "Ж", {"зв", "НА", "звільнен", "7,5", "зарах."}), numbered("П", 5));
+    QStringList words = texts(place(m));
+    QVERIFY(words.contains("звільнена"));
+    QVERIFY(words.contains("не атестована"));
+    QCOMPARE(words.count("звільнена"), 2);  // the full word gets the ending too
+    QVERIFY(words.contains("7,5"));
+    QVERIFY(words.contains("зараховано"));
+    m.Pupils[0].Gender = QString();
+    words = texts(place(m));
+    QVERIFY(words.contains("звільнений"));
+    QVERIFY(words.contains("не атестований"));
+}
+
+void TestRender::emptyListDrawsOnlySharedData()
+{
+    BlankModel m;
+    m.layout = BlankLayout::defaults();
+    m.shared.SchoolName1 = QStringLiteral("Школа");
+    m.shared.Profession1 = QStringLiteral("Кухар");
+    m.shared.BeginDate = QDate(2020, 9, 1);
+    m.shared.EndDate = QDate(2023, 6, 30);
+    m.shared.Golova = QStringLiteral("Голова");
+    QCOMPARE(texts(place(m)), QStringList({"01", "вересня", "20", "30", "червня", "23", "Школа", "", "Кухар", "", ""}));
+    const QStringList back = texts(place(m, true));
+    QVERIFY(back.contains("Голова"));
+    QVERIFY(!back.contains("117"));
+}
+
+void TestRender::backSide_data()
+{
+    QTest::addColumn<int>("qualLines");
+    QTest::addColumn<bool>("chiefs");
+    QTest::newRow("three qualification lines") << 3 << true;
+    QTest::newRow("five qualification lines, names off") << 5 << false;
+}
+
+void TestRender::backSide()
+{
+    QFETCH(int, qualLines);
+    QFETCH(bool, chiefs);
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "ч", {}), {});
+    m.shared.ComissiaDate = QDate(2014, 6, 20);
+    m.shared.IssueDate = QDate(2014, 7, 1);
+    m.shared.Qualification = QStringList({"Q0", "Q1", "Q2", "Q3", "Q4"}).mid(0, qualLines);
+    m.shared.Golova = QStringLiteral("Голова");
+    m.shared.Director = QStringLiteral("Директор");
+    m.parts.Chiefs = chiefs;
+    const QVector<Placed> all = place(m, true);
+    QCOMPARE_MM(find(all, "20")->centre, 23.5);
+    QCOMPARE_MM(find(all, "20")->bottom, 27.0);
+    QCOMPARE_MM(find(all, "червня")->centre, 43.0);
+    QCOMPARE_MM(find(all, "14")->left, 64.0);
+    QCOMPARE_MM(find(all, "Q0")->left, 55.0);
+    QCOMPARE_MM(find(all, "Q0")->bottom, 35.0);
+    QCOMPARE_MM(find(all, "Q1")->left, 15.0);
+    QCOMPARE_MM(find(all, "Q1")->bottom, 40.33);
+    QCOMPARE_MM(find(all, "Q2")->bottom, 45.67);
+    if (qualLines == 5) {
+        QCOMPARE_MM(find(all, "Q3")->bottom, 51.0);
+        QCOMPARE_MM(find(all, "Q4")->bottom, 56.33);
+    } else {
+        QVERIFY(!find(all, "Q3"));
+    }
+    QCOMPARE(bool(find(all, "Голова")), chiefs);
+    if (chiefs) {
+        QCOMPARE_MM(find(all, "Голова")->left, 15.0);
+        QCOMPARE_MM(find(all, "Голова")->bottom, 75.0);
+        QCOMPARE_MM(find(all, "Директор")->left, 36.0);
+        QCOMPARE_MM(find(all, "Директор")->bottom, 82.0);
+    }
+    QCOMPARE_MM(find(all, "117")->left, 56.0);
+    QCOMPARE_MM(find(all, "117")->bottom, 122.0);
+    QCOMPARE_MM(find(all, "01")->centre, 20.0);
+    QCOMPARE_MM(find(all, "01")->bottom, 107.0);
+    QCOMPARE_MM(find(all, "липня")->centre, 44.0);
+    QCOMPARE_MM(find(all, "14", 1)->left, 67.0);
+    QCOMPARE_MM(find(all, "14", 1)->bottom, 107.0);
+}
+
+void TestRender::frontImitation()
+{
+    BlankModel m;
+    m.layout = BlankLayout::defaults();
+    RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
+    const QPoint entryField = FrontImitation(blank, m);
+    QCOMPARE(entryField, QPoint(607, 622));
+    const double scale = standardPreview().scaleX();
+    auto at = [&](const QString &text, int occurrence = 0) -> QPointF {
+        for (const auto &t : blank.texts())
+            if (t.text == text && occurrence-- == 0)
+                return QPointF(t.left / scale, (t.top + t.height) / scale);
+        return QPointF(-1, -1);
+    };
+    auto near = [](QPointF a, double x, double y) { return qAbs(a.x() - x) < 0.2 && qAbs(a.y() - y) < 0.2; };
+    QVERIFY(near(at("№"), 41, 22));
+    QVERIFY(near(at("з"), 27, 45));
+    QVERIFY(near(at("20"), 75, 45));
+    QVERIFY(near(at("20", 1), 75, 51));
+    QVERIFY(near(at("по"), 27, 51));
+    QVERIFY(near(at("такі оцінки з навчальних предметів:"), 30, 86));
+    QVERIFY(near(at("назва предмета"), 23, 94));
+    QVERIFY(near(at("бал"), 85, 94));
+    QCOMPARE(blank.texts().first().fontHeight, 21);
+    QCOMPARE(blank.texts().first().color, QColor(192, 192, 192));
+
+    // Rules: 2 date rules, the middle profession rule, 7 rows on the left, 22 on the right.
+    QCOMPARE(blank.lines().size(), 3 + 13 + 43);
+    const auto &middle = blank.lines().at(2);
+    QCOMPARE(middle.x1, standardPreview().toPixelsX(5));
+    QCOMPARE(middle.x2, standardPreview().toPixelsX(103));
+    QCOMPARE(middle.y1, standardPreview().toPixelsY(74.5));
+    const double leftRows[] = {104.43, 109.86, 115.29, 120.71, 126.14, 131.57};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(blank.lines().at(3 + 2 * i).y1, standardPreview().toPixelsY(leftRows[i]));
+        QCOMPARE(blank.lines().at(3 + 2 * i).x1, standardPreview().toPixelsX(5));
+        QCOMPARE(blank.lines().at(4 + 2 * i).x1, standardPreview().toPixelsX(73));
+    }
+    QCOMPARE(blank.lines().at(15).y1, standardPreview().toPixelsY(137));
+    QCOMPARE(blank.lines().at(15).x1, standardPreview().toPixelsX(73));
+    QCOMPARE(blank.lines().last().y1, standardPreview().toPixelsY(137));
+    QCOMPARE(blank.lines().last().x1, standardPreview().toPixelsX(175));
+
+    // Lines follow the layout: "з" and "по" stay 5 mm before the day.
+    m.layout[LineId::BeginDayLine].X = 40;
+    m.layout[LineId::EndDayLine].X = 40;
+    blank.clear();
+    FrontImitation(blank, m);
+    QVERIFY(near(at("з"), 35, 45));
+    QVERIFY(near(at("по"), 35, 51));
+}
+
+void TestRender::backImitation()
+{
+    BlankModel m;
+    m.layout = BlankLayout::defaults();
+    RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
+    BackImitation(blank, m);
+    const double scale = standardPreview().scaleX();
+    auto at = [&](const QString &text) -> const RecordingSurface::Text * {
+        for (const auto &t : blank.texts())
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    };
+    auto near = [&](const QString &text, double x, double y) {
+        const auto *t = at(text);
+        return t && qAbs(t->left / scale - x) < 0.2 && qAbs((t->top + t->height) / scale - y) < 0.2;
+    };
+    QVERIFY(near("Рішенням державної кваліфікаційної комісії", 14, 22));
+    QVERIFY(near("від", 14, 27));
+    QVERIFY(near("20", 58, 27));
+    QVERIFY(near("р. йому (їй)", 73, 27));
+    QVERIFY(near("присвоєно кваліфікацію", 14, 35));
+    QVERIFY(near("Голова державної", 14, 65));
+    QVERIFY(near("кваліфікаційної комісії", 14, 69));
+    QVERIFY(near("Директор", 14, 82));
+    QVERIFY(near("р.", 74, 107));
+    QVERIFY(near("Реєстраційний номер", 20, 122));
+    QVERIFY(at("Голова державної")->font.italic());
+    QVERIFY(at("Директор")->font.italic());
+    QVERIFY(!at("р.")->font.italic());
+    QCOMPARE(at("від")->fontHeight, 20);
+    QVERIFY(!blank.font().italic());
+    QVERIFY(blank.font().bold());
+    QCOMPARE(blank.lines().size(), 2);
+    QCOMPARE(blank.lines().at(0).y1, standardPreview().toPixelsY(51 - 16.0 / 3));
+    QCOMPARE(blank.lines().at(1).y1, standardPreview().toPixelsY(51 - 32.0 / 3));
+    QCOMPARE(blank.lines().at(0).x2, standardPreview().toPixelsX(89));
 }
 
 BLANKAR_TEST_MAIN(TestRender)
