@@ -94,6 +94,7 @@ TMainF::TMainF(QWidget *parent)
     createStatusBar();
     createSharedDataPanels();
     createPartialPrintPanel();
+    createPreview();
     createWaitPanel();
 
     m_fontDlg = new TFontDialog(this);
@@ -712,25 +713,6 @@ void TMainF::placeFloatingPanels()
         WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
 }
 
-void TMainF::fitPreviewPanel()
-{
-    // The sheet keeps its proportions and fills the view, with a margin.
-    const QSize view = sScrollBox->viewport()->size();
-    if (view.isEmpty())
-        return;
-    const float ratio = 210.0f / 148.0f;
-    int w, h;
-    if (float(view.width()) / float(view.height()) >= ratio) {
-        h = view.height() - 2 * 2 - 10;
-        w = static_cast<int>(std::nearbyint(ratio * h));
-    } else {
-        w = view.width() - 2 * 2 - 10;
-        h = static_cast<int>(std::nearbyint(w / ratio));
-    }
-    PanelPreview->setGeometry(2, 2, qMax(w, 1), qMax(h, 1));
-    sScrollBox->widget()->resize(w + 4, h + 4);
-}
-
 // ---------------------------------------------------------------------------
 // Help, caption, wait panel
 
@@ -861,6 +843,9 @@ void TMainF::showEvent(QShowEvent *event)
     m_shownOnce = true;
     runGuarded([this] { LoadStore(StoreScope::Full); });
     ShowHelp(HelpTexts::HelpStart());
+    // Only now: filling the fields from the store must draw nothing.
+    attachLiveSchoolPreview();
+    runGuarded([this] { WindowRepaint(); });
     const QStringList files = m_filesToOpen;
     m_filesToOpen.clear();
     if (!files.isEmpty()) {
@@ -908,8 +893,8 @@ bool TMainF::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == sScrollBox->viewport() && event->type() == QEvent::Resize)
-        fitPreviewPanel();
+    if (previewEventFilter(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -990,15 +975,6 @@ void TMainF::applyFont(int role)
 
 // ---------------------------------------------------------------------------
 // Work of other subsystems, reached from the shell
-
-void TMainF::Redraw()
-{
-    emit previewRedrawn();
-}
-
-void TMainF::eraseSchoolLines()
-{
-}
 
 void TMainF::ImportWorkbook(const QString &path)
 {

@@ -30,6 +30,8 @@ class TBlankSettingsF;
 class TFontDialog;
 class TImgLine;
 class TPartialPrintPanel;
+class TPreviewLayer;
+class QPlainTextEdit;
 class TSharedDataPanel;
 class WebClient;
 
@@ -147,6 +149,20 @@ public:
     // that after the layers were reset (full).
     void BlankRebuild();
     void FullPreviewRebuild();
+
+    // Preview.
+    void ApplyZoom(QObject *sender);
+    float FitToWindow();
+    // The preview panel that fits a scroll box's client area, keeping the page's proportions.
+    static QSize fitPanelSize(const QSize &client, int pageWidth, int pageHeight);
+    void WindowRepaint();  // fit to the window, rebuild the preview, redraw
+    void zoomByWheel(int notches);
+    void ZoomTrackBarMouseUp();
+    void acSideSwitchExecute();
+    void acBlankAppearanceExecute();
+    void ImgPreviewClick();
+    DeviceMapping previewMapping() const;
+    bool entryFieldShown() const { return m_entryFieldShown; }
     // Pointer on a layout line (interactive editing).
     void ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
     void ImgLineMouseMove(TImgLine *line, const QPoint &pos);
@@ -175,6 +191,8 @@ public:
 signals:
     // Emitted after each redraw of the preview, for views and tests that follow it.
     void previewRedrawn();
+    // Emitted after each rebuild of the grey blank.
+    void blankRebuilt();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -193,11 +211,17 @@ private:
     void createStatusBar();
     void createWaitPanel();
     void placeFloatingPanels();
-    void fitPreviewPanel();
     void ribbonPageChanged(int index);
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
     void createSharedDataPanels();
+    void createPreview();
+    bool previewEventFilter(QObject *watched, QEvent *event);
+    void scheduleWindowRepaint();
+    QSize pageSizeInPixels() const;
+    void setPanelSize(const QSize &size);
+    void attachLiveSchoolPreview();
+    void liveSchoolPreview(LineId line, const QString &text);
     bool saveStoreQuietly(QString *error = nullptr);
     void createPartialPrintPanel();
     void eraseSchoolLines();
@@ -280,6 +304,13 @@ private:
     QLabel *lblHelp2 = nullptr;
     QScrollArea *sScrollBox = nullptr;
     QWidget *PanelPreview = nullptr;
+    TPreviewLayer *ImgBlank = nullptr;
+    TPreviewLayer *ImgPreview = nullptr;
+    QPlainTextEdit *mmDPA = nullptr;
+    bool m_entryFieldShown = false;
+    bool m_repaintPending = false;
+    QFont m_dataLayerFont = QFont(QStringLiteral("Times New Roman"));
+    QString m_lastSchoolText;
 
     QWidget *sStatusBar = nullptr;
     QLabel *m_statusPanels[5] = {};

@@ -159,10 +159,6 @@ void TMainF::LayoutApplied()
     UpdateCaption();
 }
 
-void TMainF::BlankRebuild() {}
-
-void TMainF::FullPreviewRebuild() {}
-
 void TMainF::ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos)
 {
     Q_UNUSED(line)
