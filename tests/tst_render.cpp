@@ -2,11 +2,24 @@
 
 #include "render/drawsurface.h"
 #include "render/fonts.h"
+#include "app/helptexts.h"
+#include "app/mainwindow.h"
+#include "data/shareddatapanels.h"
+#include "layout/imgline.h"
 #include "render/placement.h"
+#include "render/previewlayer.h"
 #include "render/primitives.h"
 #include "render/blankmodel.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <memory>
 
 namespace {
 
@@ -42,6 +55,7 @@ class TestRender : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { PreviewMapping::setScreenResolutionOverride(96); }
     void fieldFontDefaults_data();
     void fieldFontDefaults();
     void restoreDefaultsReplacesEveryFont();
@@ -78,6 +92,15 @@ private slots:
     void backSide();
     void frontImitation();
     void backImitation();
+
+    void fitPanel_data();
+    void fitPanel();
+    void wheelZoom_data();
+    void wheelZoom();
+    void trackBarAndRepaint();
+    void sidesAndBlankAppearance();
+    void attestationEntryField();
+    void schoolLinesWhileTyping();
 };
 
 void TestRender::fieldFontDefaults_data()
@@ -915,6 +938,226 @@ void TestRender::backImitation()
     QCOMPARE(blank.lines().at(0).y1, standardPreview().toPixelsY(51 - 16.0 / 3));
     QCOMPARE(blank.lines().at(1).y1, standardPreview().toPixelsY(51 - 32.0 / 3));
     QCOMPARE(blank.lines().at(0).x2, standardPreview().toPixelsX(89));
+}
+
+// ---------------------------------------------------------------------------
+// The preview in the window
+
+namespace {
+
+std::unique_ptr<TMainF> shownWindow()
+{
+    clearDataDir();
+    auto w = std::make_unique<TMainF>();
+    w->resize(1200, 800);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    QTest::qWait(20);
+    return w;
+}
+
+void sendWheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+// Darkest pixel of the data layer within a band of the page, in millimetres.
+int darkest(TMainF &w, double x1, double x2, double yTop, double yBottom)
+{
+    const QImage &img = w.findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image();
+    const double s = w.model().preview.scaleX();
+    int dark = 255;
+    for (int y = int(yTop * s); y < int(yBottom * s) && y < img.height(); ++y)
+        for (int x = int(x1 * s); x < int(x2 * s) && x < img.width(); ++x)
+            dark = qMin(dark, qGray(img.pixel(x, y)));
+    return dark;
+}
+
+} // namespace
+
+void TestRender::fitPanel_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("panel");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("narrower than the page") << QSize(800, 600) << QSize(786, 554) << 0.9904 << "Масштаб 99%";
+    QTest::newRow("wider than the page") << QSize(1200, 600) << QSize(831, 586) << 1.0476 << "Масштаб 105%";
+}
+
+void TestRender::fitPanel()
+{
+    QFETCH(QSize, client);
+    QFETCH(QSize, panel);
+    QFETCH(double, zoom);
+    QCOMPARE(TMainF::fitPanelSize(client, 210, 148), panel);
+    auto w = shownWindow();
+    QVERIFY(w);
+    QVERIFY(qAbs(w->model().preview.FitZoom(148, panel.height()) - zoom) < 0.0001);
+    w->ApplyZoom(nullptr);
+    QTEST(w->statusPanel(3)->text(), "text");
+    QCOMPARE(w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"))->value(), qRound(zoom * 100));
+
+    // In the window the panel fits the scroll box's client area the same way.
+    w->WindowRepaint();
+    auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
+    const QSize fitted = TMainF::fitPanelSize(box->maximumViewportSize(), 210, 148);
+    QCOMPARE(w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->height(), fitted.height());
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
+}
+
+void TestRender::wheelZoom_data()
+{
+    QTest::addColumn<float>("start");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("down at 0.03 does nothing") << 0.03f << -120 << true << 0.03f;
+    QTest::newRow("down at 0.04") << 0.04f << -120 << true << 0.03f;
+    QTest::newRow("up") << 1.0f << 120 << true << 1.01f;
+    QTest::newRow("without Ctrl it only scrolls") << 1.0f << -120 << false << 1.0f;
+}
+
+void TestRender::wheelZoom()
+{
+    QFETCH(float, start);
+    QFETCH(int, delta);
+    QFETCH(bool, ctrl);
+    QFETCH(float, expected);
+    auto w = shownWindow();
+    QVERIFY(w);
+    w->model().preview.setZoomFactor(start);
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    sendWheel(w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"))->viewport(), delta,
+              ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QVERIFY(qAbs(w->model().preview.zoomFactor() - expected) < 1e-5);
+    QCOMPARE(redraws.count(), expected == start ? 0 : 1);
+}
+
+void TestRender::trackBarAndRepaint()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    const float fitted = w->model().preview.zoomFactor();
+    auto *bar = w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"));
+    bar->setValue(80);
+    QTest::mouseRelease(bar, Qt::LeftButton);
+    QCOMPARE(w->model().preview.zoomFactor(), 0.8f);
+    QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 80%"));
+    QCOMPARE(w->layoutLine(LineId::SeriaLine)->x(), w->model().preview.toPixelsX(30));
+
+    // A repaint of the window fits the preview again and redraws the data.
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    w->resize(w->width() + 1, w->height());
+    QTRY_VERIFY(redraws.count() >= 1);
+    QVERIFY(qAbs(w->model().preview.zoomFactor() - fitted) < 0.01);
+}
+
+void TestRender::sidesAndBlankAppearance()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    auto *blank = w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"));
+    auto *data = w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"));
+    QVERIFY(blank->isVisible());
+    QVERIFY(data->whiteSeeThrough());
+    QVERIFY(w->layoutLine(LineId::SeriaLine)->isVisible());
+
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    w->action(QStringLiteral("acBlankAppearance"))->trigger();
+    QVERIFY(!blank->isVisible());
+    QVERIFY(!data->whiteSeeThrough());
+    QVERIFY(!w->layoutLine(LineId::SeriaLine)->isVisible());
+    w->action(QStringLiteral("acBlankAppearance"))->trigger();
+    QVERIFY(blank->isVisible());
+    QVERIFY(w->layoutLine(LineId::SeriaLine)->isVisible());
+    QCOMPARE(redraws.count(), 0);
+
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QVERIFY(w->layoutLine(LineId::DayLine)->isVisible());
+    QVERIFY(!w->layoutLine(LineId::SeriaLine)->isVisible());
+    QVERIFY(data->toolTip().contains(QStringLiteral("Виключення - реєстраційний номер")));
+    QCOMPARE(w->helpText(), HelpTexts::HelpBackSide().constFirst() + QStringLiteral("\r\r"));
+    QCOMPARE(redraws.count(), 1);
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QCOMPARE(data->toolTip(), QString());
+    QCOMPARE(w->helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
+}
+
+void TestRender::attestationEntryField()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    BlankModel &m = w->model();
+    m.SubjectNames = {"Математика"};
+    m.DpaNames = {"Теорія", "Практика"};
+    m.Pupils = {graduate("Аа Бб", "ч", {"10"}, {"", ""})};
+    w->fillPupilList();
+    w->selectPupil(0);
+    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    auto *data = w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"));
+    QCOMPARE(data->toolTip(), AttestationEntryHint);
+    auto *field = w->findChild<QPlainTextEdit *>(QStringLiteral("mmDPA"));
+
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(field->isVisible());
+    field->setPlainText(QStringLiteral("Теорія - добре\nПрактика - відмінно"));
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(!field->isVisible());
+    QCOMPARE(m.Pupils[0].DPA, QStringList({"Теорія - добре", "Практика - відмінно"}));
+    QCOMPARE(m.attestation, AttestationEntry::Filled);
+    // The free lines end on the right page's last line.
+    QVERIFY(darkest(*w, 108, 140, 137 - 4, 137) < 100);
+
+    // Turning to the outer side hides the field; turning back does not show it again.
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(field->isVisible());
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QVERIFY(!field->isVisible());
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QVERIFY(!field->isVisible());
+
+    // When the attestation comes from the sheet, a click only closes the
+    // partial-print panel and deactivates the line.
+    m.DpaNames = {"Атестація"};
+    m.Pupils[0].DPA = {"11"};
+    w->Redraw();
+    QCOMPARE(m.attestation, AttestationEntry::NotApplicable);
+    w->SelectLine(w->layoutLine(LineId::SeriaLine));
+    w->action(QStringLiteral("acShowPartialPrintPanel"))->trigger();
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(!field->isVisible());
+    QVERIFY(!w->activeLine());
+    QVERIFY(!w->action(QStringLiteral("acShowPartialPrintPanel"))->isChecked());
+}
+
+void TestRender::schoolLinesWhileTyping()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    const double y1 = w->model().layout.y(LineId::School1Line);
+    const int cx = w->model().layout.CenterXmm;
+    QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
+    w->action(QStringLiteral("acSharedData"))->trigger();
+    QLineEdit *ed = w->sharedDataPanel()->edSchool1;
+    ed->setFocus();
+    for (const QChar c : QStringLiteral("Вищому училищі"))
+        QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(ed->text(), QStringLiteral("Вищому училищі"));
+    // Shown before confirmation, centred on the name field's centre.
+    QVERIFY(darkest(*w, cx - 15, cx - 1, y1 - 4, y1) < 100);
+    QVERIFY(darkest(*w, cx + 1, cx + 15, y1 - 4, y1) < 100);
+    QCOMPARE(darkest(*w, cx - 45, cx - 30, y1 - 4, y1), 255);
+    QCOMPARE(w->model().shared.SchoolName1, QString());
+
+    // Cancel brings back what the store holds: nothing.
+    QTest::mouseClick(w->sharedDataPanel()->btnCancel, Qt::LeftButton);
+    QCOMPARE(ed->text(), QString());
+    QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
 }
 
 BLANKAR_TEST_MAIN(TestRender)
