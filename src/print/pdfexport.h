@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <functional>
+
+struct BlankModel;
+
+// Which side of the supplement a page carries.
+enum class ExportSide { Front, Back, Both };
+
+// Writes supplements to a PDF the way the printer gets them: only the data,
+// at the layout's places, one landscape page of the blank's size per side,
+// through the very placement the preview and the printer use.
+struct PdfExport
+{
+    ExportSide side = ExportSide::Front;
+    // Graduates by index into the model's list, in this order; none means
+    // one page (or pair) without per-graduate data.
+    QVector<int> graduates;
+    // Called before each graduate with the count done so far; returning false stops.
+    std::function<bool(int done, int total)> progress;
+    int resolution = 1200;
+
+    // Returns false with a message for the user when the file cannot be
+    // written or the export was stopped; the model is left as it was.
+    bool write(BlankModel &model, const QString &path, QString *error = nullptr) const;
+};
