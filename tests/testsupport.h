@@ -2,6 +2,7 @@
 
 #include "app/filedialog.h"
 #include "app/messagebox.h"
+#include "print/printdialog.h"
 #include "util/paths.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ inline void clearDataDir()
         clearDataDir();                                                                                \
         MessageBox::setTestMode(true);                                                                 \
         FileDialog::setTestMode(true);                                                                 \
+        PrintDialog::setTestMode(true);                                                                \
         TestClass tc;                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                          \

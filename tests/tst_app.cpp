@@ -155,6 +155,8 @@ void TestApp::commands_data()
                            << false << -1;
     QTest::newRow("select printer") << "acSelectPrinter" << "Друк із вибором принтера..."
                                     << QKeySequence(QStringLiteral("Ctrl+Alt+P")) << false << -1;
+    QTest::newRow("print to pdf") << "acPrintToPdf" << "Друк у PDF..." << none << false << -1;
+    QTest::newRow("print group to pdf") << "acPrintGroupToPdf" << "Друк групи у PDF..." << none << false << -1;
     QTest::newRow("partial print") << "acShowPartialPrintPanel" << "Частковий друк..." << none << true << 0;
     QTest::newRow("seria") << "acPrintSeriaNumb" << "Серію та № диплома" << none << true << 1;
     QTest::newRow("fio") << "acPrintFIO" << "П.І.Б." << none << true << 1;
@@ -198,7 +200,7 @@ void TestApp::menus()
              QStringList({"acSharedData", "-", "acOpenTemplate", "acImportFromExcel", "acBlankSettings", "mPrint",
                           "-", "acHelp", "acCheckUpdate", "acShowAbout", "-", "mExit"}));
     QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("mPrint"))),
-             QStringList({"acPrint", "acSelectPrinter"}));
+             QStringList({"acPrint", "acSelectPrinter", "-", "acPrintToPdf", "acPrintGroupToPdf"}));
     QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("MainPopupMenu"))),
              QStringList({"acUndo", "-", "acSideSwitch", "-", "mAllowDopBottomRow", "mAllowDopTopRow", "-",
                           "mDpaAfterSubjects"}));
@@ -247,7 +249,8 @@ void TestApp::ribbonPages()
     QVERIFY(w->findChild<QToolButton *>(QStringLiteral("btnFonts"))->menu());
     QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblModified"))->isVisible());
     pages->setCurrentIndex(4);
-    QCOMPARE(buttonsOf("tshPrint"), QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel"}));
+    QCOMPARE(buttonsOf("tshPrint"), QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel",
+                                                 "acPrintToPdf", "acPrintGroupToPdf"}));
     QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->isChecked());
     pages->setCurrentIndex(5);
     QCOMPARE(buttonsOf("tshHelp"), QStringList({"acHelp", "acCheckUpdate", "acShowAbout"}));

@@ -96,6 +96,7 @@ TMainF::TMainF(QWidget *parent)
     createPartialPrintPanel();
     createPreview();
     createWaitPanel();
+    createPrintCommands();
 
     m_fontDlg = new TFontDialog(this);
     connect(m_fontDlg, &TFontDialog::applyClicked, this, &TMainF::FontDlgApply);

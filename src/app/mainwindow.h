@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class BlankPrinter;
 class QAction;
 class QCheckBox;
 class QDialog;
@@ -32,6 +33,7 @@ class TImgLine;
 class TPartialPrintPanel;
 class TPreviewLayer;
 class QPlainTextEdit;
+class QPrinter;
 class TSharedDataPanel;
 class WebClient;
 
@@ -119,6 +121,18 @@ public:
 
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
+
+    // Printing (mainwindow_print.cpp).
+    void acPrintExecute();
+    void acSelectPrinterExecute();
+    // The one-page job on the current printer; true when the page was sent.
+    bool PrintJob();
+    // The side shown of the current graduate, or of every graduate of the list, into a PDF file.
+    void acPrintToPdfExecute();
+    void acPrintGroupToPdfExecute();
+    // The printer of the run: the system's default until the print dialog picks another.
+    QPrinter *printer();
+    BlankPrinter *blankPrinter() const { return m_blankPrinter; }
 
     // Assessment-sheet import.
     void ImportWorkbook(const QString &path);
@@ -224,6 +238,8 @@ private:
     void liveSchoolPreview(LineId line, const QString &text);
     bool saveStoreQuietly(QString *error = nullptr);
     void createPartialPrintPanel();
+    void createPrintCommands();
+    void exportPdf(bool wholeGroup);
     void eraseSchoolLines();
     void connectHelpAndUpdates();
     void HttpWorkBegin(qint64 expectedBytes);
@@ -264,6 +280,8 @@ private:
     QAction *acPrint = nullptr;
     QAction *acSelectPrinter = nullptr;
     QAction *acShowPartialPrintPanel = nullptr;
+    QAction *acPrintToPdf = nullptr;
+    QAction *acPrintGroupToPdf = nullptr;
     QAction *acPrintSeriaNumb = nullptr;
     QAction *acPrintFIO = nullptr;
     QAction *acPrintSchoolName = nullptr;
@@ -320,6 +338,8 @@ private:
     TSharedDataPanel *SharedDataPanel = nullptr;
     TBackSharedDataPanel *BackSharedDataPanel = nullptr;
     TPartialPrintPanel *PartialPrintPanel = nullptr;
+    BlankPrinter *m_blankPrinter = nullptr;
+    bool m_printing = false;  // a print job or a PDF export is under way
 
     QFrame *WaitPanel = nullptr;
     QLabel *lblWaitStatus = nullptr;

@@ -1,8 +1,7 @@
 #include "pdfexport.h"
 
+#include "print/printpage.h"
 #include "render/blankmodel.h"
-#include "render/drawsurface.h"
-#include "render/placement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,14 +59,8 @@ bool PdfExport::write(BlankModel &model, const QString &path, QString *error) co
     writer.setCreator(QStringLiteral("Бланкар"));
     writer.setTitle(QStringLiteral("Бланкар"));
     writer.setResolution(resolution);
-    // The blank's paper in landscape: as wide as the blank, as high as it.
-    const QPageSize paper(QSizeF(model.layout.PageHeight, model.layout.PageWidth), QPageSize::Millimeter,
-                          QString(), QPageSize::ExactMatch);
-    writer.setPageLayout(QPageLayout(paper, QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-
-    PrinterMetrics metrics;
-    metrics.dpiX = metrics.dpiY = writer.resolution();
-    const DeviceMapping mapping = DeviceMapping::forPrinter(metrics);
+    writer.setPageLayout(blankPageLayout(model.layout.PageWidth, model.layout.PageHeight));
+    const PrinterMetrics metrics = printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
 
     QVector<int> who = graduates;
     if (who.isEmpty())
@@ -94,12 +87,13 @@ bool PdfExport::write(BlankModel &model, const QString &path, QString *error) co
                 writer.newPage();
             firstPage = false;
             model.backSide = back;
-            PainterSurface surface(painter, SurfaceKind::Printer, mapping);
-            surface.setFont(QFont(QStringLiteral("Times New Roman")));
-            PlaceSide(surface, model);
+            drawBlankSide(painter, metrics, model);
         }
     }
-    painter.end();
+    if (!painter.end()) {
+        file.cancelWriting();
+        return fail(QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(path)));
+    }
     if (progress)
         progress(who.size(), who.size());
     if (!file.commit())

@@ -30,6 +30,21 @@ FieldFonts::FieldFonts()
     restoreDefaults();
 }
 
+FieldFonts::FieldFonts(const FieldFonts &other)
+{
+    *this = other;
+}
+
+FieldFonts &FieldFonts::operator=(const FieldFonts &other)
+{
+    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+        auto copy = createDefault(role);
+        static_cast<QFont &>(*copy) = other.font(role);
+        m_fonts[role - 1] = std::move(copy);
+    }
+    return *this;
+}
+
 std::unique_ptr<TDtkFont> FieldFonts::createDefault(int role)
 {
     switch (role) {

@@ -60,6 +60,9 @@ class FieldFonts
 {
 public:
     FieldFonts();
+    // A copy keeps each font an instance of its own class.
+    FieldFonts(const FieldFonts &other);
+    FieldFonts &operator=(const FieldFonts &other);
 
     static constexpr int Count = 6;
     static bool isRole(int role) { return role >= RoleSeriaNumb && role <= RoleProfession; }
