@@ -3,7 +3,6 @@
 #include "render/blankmodel.h"
 #include "render/drawsurface.h"
 #include "render/placement.h"
-#include "util/numbers.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -22,11 +21,9 @@ PrinterMetrics printerMetrics(const QPageLayout &layout, int dpiX, int dpiY)
     PrinterMetrics m;
     m.dpiX = dpiX > 0 ? dpiX : 600;
     m.dpiY = dpiY > 0 ? dpiY : m.dpiX;
-    const QRectF full = layout.fullRect(QPageLayout::Inch);
-    const QRectF paint = layout.paintRect(QPageLayout::Inch);
-    // The offset is a whole number of device dots, as the device reports it.
-    const int dotsX = Numbers::nearest((paint.left() - full.left()) * m.dpiX);
-    const int dotsY = Numbers::nearest((paint.top() - full.top()) * m.dpiY);
+    // Whole device dots, rounded the way the paint engines place their origin.
+    const int dotsX = layout.paintRectPixels(m.dpiX).left() - layout.fullRectPixels(m.dpiX).left();
+    const int dotsY = layout.paintRectPixels(m.dpiY).top() - layout.fullRectPixels(m.dpiY).top();
     m.leftOffset = double(dotsX) / m.dpiX;
     m.topOffset = double(dotsY) / m.dpiY;
     return m;
