@@ -59,7 +59,8 @@ QVector<PdfWord> pdfWords(const QString &pdf, int page = 1)
     for (auto it = word.globalMatch(xhtml); it.hasNext();) {
         const auto m = it.next();
         QString text = m.captured(5);
-        text.replace(QStringLiteral("&apos;"), QStringLiteral("'")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
         out.append({text, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
                     m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
     }
@@ -86,7 +87,7 @@ const PdfWord *findWord(const QVector<PdfWord> &words, const QString &text)
 struct PdfInfo
 {
     int pages = 0;
-    QSizeF sizeMm;  // of the first page, as shown (width × height)
+    QSizeF sizeMm; // of the first page, as shown (width × height)
     QString title;
 };
 
@@ -94,10 +95,12 @@ PdfInfo pdfInfo(const QString &pdf)
 {
     PdfInfo info;
     const QString out = runTool(QStringLiteral("pdfinfo"), {pdf});
-    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
+                                          QRegularExpression::MultilineOption);
     static const QRegularExpression size(QStringLiteral(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)"),
                                          QRegularExpression::MultilineOption);
-    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"), QRegularExpression::MultilineOption);
+    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"),
+                                          QRegularExpression::MultilineOption);
     info.pages = pages.match(out).captured(1).toInt();
     const auto m = size.match(out);
     info.sizeMm = QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);
@@ -106,9 +109,10 @@ PdfInfo pdfInfo(const QString &pdf)
 }
 
 // Words of the grey blank: they show on the preview only, never on paper.
-const QStringList kImitationWords = {"ДОДАТОК", "ДИПЛОМА", "кваліфікованого", "робітника", "навча", "професією",
-                                     "одержа", "оцінки", "предметів:", "назва", "предмета", "бал", "Рішенням",
-                                     "присвоєно", "кваліфікацію", "Директор", "Реєстраційний", "номер", "від"};
+const QStringList kImitationWords = {
+    "ДОДАТОК",      "ДИПЛОМА",    "кваліфікованого", "робітника", "навча", "професією", "одержа",
+    "оцінки",       "предметів:", "назва",           "предмета",  "бал",   "Рішенням",  "присвоєно",
+    "кваліфікацію", "Директор",   "Реєстраційний",   "номер",     "від"};
 
 // Counts the wait panel's appearances and remembers what it said when painted.
 class WaitPanelWatch : public QObject
@@ -137,8 +141,8 @@ protected:
     }
 };
 
-#define QCOMPARE_MM(actual, expected, tolerance)                                                            \
-    QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                    \
+#define QCOMPARE_MM(actual, expected, tolerance)                                                             \
+    QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                     \
              qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
 
 TPupil graduate(const QString &fio, const QString &gender, const QString &number, const QString &regNum)
@@ -179,6 +183,7 @@ private slots:
     void escapeUnmarksAll();
     void panelClosesAndKeepsTheSwitches_data();
     void panelClosesAndKeepsTheSwitches();
+    void switchesAreOnAtEveryStart();
     void previewLosesASwitchedOffGroup_data();
     void previewLosesASwitchedOffGroup();
 
@@ -231,10 +236,10 @@ void TestPrint::loadGroup()
     BlankModel &m = w->model();
     m.SubjectNames = {QStringLiteral("Математика"), QStringLiteral("Фізика")};
     m.DpaNames = {QStringLiteral("Кваліфікаційна атестація")};
-    m.Pupils = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"), QStringLiteral("10000001"),
-                         QStringLiteral("101")),
-                graduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"), QStringLiteral("10000002"),
-                         QStringLiteral("102")),
+    m.Pupils = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
+                         QStringLiteral("10000001"), QStringLiteral("101")),
+                graduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"),
+                         QStringLiteral("10000002"), QStringLiteral("102")),
                 graduate(QStringLiteral("Сидоренко Семен Семенович"), QStringLiteral("ч"),
                          QStringLiteral("10000003"), QStringLiteral("103"))};
     m.shared.SchoolName1 = QStringLiteral("Училище");
@@ -260,7 +265,8 @@ QString TestPrint::printToPdf(const QString &name)
 void TestPrint::openPanel()
 {
     w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"))->setCurrentIndex(4);
-    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel")), Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel")),
+                      Qt::LeftButton);
     QVERIFY(w->partialPrintPanel()->isVisible());
 }
 
@@ -304,9 +310,15 @@ void TestPrint::panelButtons_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("after");
-    QTest::newRow("mark all") << "01010101" << "btnPrintAll" << "11111111";
-    QTest::newRow("unmark all") << "11111111" << "btnPrintNothing" << "00000000";
-    QTest::newRow("invert with only the marks off") << "11110111" << "btnPrintInvert" << "00001000";
+    QTest::newRow("mark all") << "01010101"
+                              << "btnPrintAll"
+                              << "11111111";
+    QTest::newRow("unmark all") << "11111111"
+                                << "btnPrintNothing"
+                                << "00000000";
+    QTest::newRow("invert with only the marks off") << "11110111"
+                                                    << "btnPrintInvert"
+                                                    << "00001000";
 }
 
 void TestPrint::panelButtons()
@@ -345,6 +357,7 @@ void TestPrint::panelClosesAndKeepsTheSwitches_data()
     QTest::newRow("Закрити") << "close";
     QTest::newRow("a graduate chosen") << "graduate";
     QTest::newRow("another ribbon page") << "page";
+    QTest::newRow("a click on the preview") << "preview";
 }
 
 void TestPrint::panelClosesAndKeepsTheSwitches()
@@ -362,11 +375,28 @@ void TestPrint::panelClosesAndKeepsTheSwitches()
     else if (how == QLatin1String("graduate"))
         QTest::mouseClick(w->pupilList()->viewport(), Qt::LeftButton, {},
                           w->pupilList()->visualItemRect(w->pupilList()->item(1)).center());
+    else if (how == QLatin1String("preview"))
+        QTest::mouseClick(dataLayer(), Qt::LeftButton, {}, QPoint(20, 20));
     else
         w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"))->setCurrentIndex(1);
     QVERIFY(!w->partialPrintPanel()->isVisible());
     QVERIFY(!w->action(QStringLiteral("acShowPartialPrintPanel"))->isChecked());
     QCOMPARE(ticks(*w), QStringLiteral("10111111"));
+}
+
+void TestPrint::switchesAreOnAtEveryStart()
+{
+    w->action(QStringLiteral("acPrintMarks"))->trigger();
+    w->action(QStringLiteral("acPrintChiefs"))->trigger();
+    QCOMPARE(ticks(*w), QStringLiteral("11110101"));
+    // Closing saves the settings store; nothing of the switches goes there.
+    QVERIFY(w->close());
+    w = std::make_unique<TMainF>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(ticks(*w), QStringLiteral("11111111"));
+    QVERIFY(w->model().parts.allOn());
+    QVERIFY(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"))->styleSheet().isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -545,14 +575,16 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
         }
         pages[i] = pdfWords(path);
     }
-    for (const QString &word : {QStringLiteral("КР"), QStringLiteral("Іваненко"), QStringLiteral("дванадцять")}) {
+    for (const QString &word :
+         {QStringLiteral("КР"), QStringLiteral("Іваненко"), QStringLiteral("дванадцять")}) {
         const PdfWord *plain = findWord(pages[0], word);
         const PdfWord *shifted = findWord(pages[1], word);
         QVERIFY2(plain && shifted, qPrintable(word));
         QCOMPARE_MM(shifted->left, plain->left, 0.05);
         QCOMPARE_MM(shifted->bottom, plain->bottom, 0.05);
     }
-    QCOMPARE_MM(findWord(pages[1], QStringLiteral("КР"))->left, double(model.layout.x(LineId::SeriaLine) + 1), 0.3);
+    QCOMPARE_MM(findWord(pages[1], QStringLiteral("КР"))->left, double(model.layout.x(LineId::SeriaLine) + 1),
+                0.3);
 }
 
 void TestPrint::emptyAttestationQuestion_data()
@@ -678,8 +710,10 @@ void TestPrint::printerFailure_data()
     QTest::addColumn<QString>("outputFile");
     QTest::addColumn<QString>("message");
     // Without any printer the platform hands out a file printer without a file.
-    QTest::newRow("no printer installed") << "" << "Не знайдено жодного принтера.";
-    QTest::newRow("the document cannot begin") << "missing/page.pdf" << "Не вдалося надрукувати у файл";
+    QTest::newRow("no printer installed") << ""
+                                          << "Не знайдено жодного принтера.";
+    QTest::newRow("the document cannot begin") << "missing/page.pdf"
+                                               << "Не вдалося надрукувати у файл";
 }
 
 void TestPrint::printerFailure()
@@ -729,8 +763,8 @@ void TestPrint::switchesOnPaper_data()
                                    << QStringList{"Коваль", "101", "Математика"};
     QTest::newRow("chiefs") << "acPrintChiefs" << QStringList{"Коваль", "Мельник"}
                             << QStringList{"слюсар", "101", "Іваненко"};
-    QTest::newRow("registration number") << "acPrintDateRegNum" << QStringList{"101"}
-                                         << QStringList{"Коваль", "КР"};
+    QTest::newRow("registration number")
+        << "acPrintDateRegNum" << QStringList{"101"} << QStringList{"Коваль", "КР"};
     QTest::newRow("Зняти всі") << "btnPrintNothing" << QStringList() << QStringList();
 }
 
@@ -759,7 +793,7 @@ void TestPrint::switchesOnPaper()
     for (const QString &word : kept)
         QVERIFY2(printed.contains(word), qPrintable(word));
     if (missing.isEmpty())
-        QVERIFY2(printed.isEmpty(), qPrintable(printed.join(QLatin1Char(' '))));  // empty pages
+        QVERIFY2(printed.isEmpty(), qPrintable(printed.join(QLatin1Char(' ')))); // empty pages
 }
 
 // ---------------------------------------------------------------------------

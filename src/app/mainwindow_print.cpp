@@ -23,8 +23,8 @@
 
 namespace {
 
-const QString kEmptyAttestationQuestion =
-    QStringLiteral("Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно роздрукувати?");
+const QString kEmptyAttestationQuestion = QStringLiteral(
+    "Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно роздрукувати?");
 const QString kPrintingStatus = QStringLiteral("Виведення на друк...");
 const QString kPdfStatus = QStringLiteral("Збереження у PDF...");
 const QString kPdfFilter = QStringLiteral("Файли PDF (*.pdf)|*.pdf");
@@ -64,7 +64,8 @@ void TMainF::createPrintCommands()
     m_blankPrinter = new BlankPrinter(this);
     m_blankPrinter->setObjectName(QStringLiteral("BlankPrinter"));
     connect(acPrint, &QAction::triggered, this, [this] { runGuarded([this] { acPrintExecute(); }); });
-    connect(acSelectPrinter, &QAction::triggered, this, [this] { runGuarded([this] { acSelectPrinterExecute(); }); });
+    connect(acSelectPrinter, &QAction::triggered, this,
+            [this] { runGuarded([this] { acSelectPrinterExecute(); }); });
 
     auto make = [this](QAction *&slot, const char *name, const QString &caption, const QString &hint) {
         slot = new QAction(QIcon(QStringLiteral(":/icons/pdf.svg")), caption, this);
@@ -75,12 +76,15 @@ void TMainF::createPrintCommands()
         addAction(slot);
     };
     make(acPrintToPdf, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
-         QStringLiteral("<b>Друк у PDF...</b><p><p>Збереження показаної сторони додатку<br>поточного випускника "
-                        "у файл PDF:<br>лише дані, на своїх місцях, як їх отримає принтер."));
-    make(acPrintGroupToPdf, "acPrintGroupToPdf", QStringLiteral("Друк групи у PDF..."),
-         QStringLiteral("<b>Друк групи у PDF...</b><p><p>Збереження показаної сторони додатків<br><b>усіх</b> "
-                        "випускників списку в один файл PDF,<br>по сторінці на випускника."));
-    connect(acPrintToPdf, &QAction::triggered, this, [this] { runGuarded([this] { acPrintToPdfExecute(); }); });
+         QStringLiteral(
+             "<b>Друк у PDF...</b><p><p>Збереження показаної сторони додатку<br>поточного випускника "
+             "у файл PDF:<br>лише дані, на своїх місцях, як їх отримає принтер."));
+    make(
+        acPrintGroupToPdf, "acPrintGroupToPdf", QStringLiteral("Друк групи у PDF..."),
+        QStringLiteral("<b>Друк групи у PDF...</b><p><p>Збереження показаної сторони додатків<br><b>усіх</b> "
+                       "випускників списку в один файл PDF,<br>по сторінці на випускника."));
+    connect(acPrintToPdf, &QAction::triggered, this,
+            [this] { runGuarded([this] { acPrintToPdfExecute(); }); });
     connect(acPrintGroupToPdf, &QAction::triggered, this,
             [this] { runGuarded([this] { acPrintGroupToPdfExecute(); }); });
     // Available exactly when printing is: once a group has been imported.
@@ -99,7 +103,7 @@ void TMainF::createPrintCommands()
             auto *divider = new QFrame;
             divider->setFrameShape(QFrame::VLine);
             divider->setFrameShadow(QFrame::Sunken);
-            const int end = row->count() - 1;  // before the closing stretch
+            const int end = row->count() - 1; // before the closing stretch
             row->insertWidget(end, divider);
             auto *one = new RibbonButton(acPrintToPdf);
             one->setObjectName(QStringLiteral("btnPrintToPdf"));
@@ -186,10 +190,18 @@ void TMainF::exportPdf(bool wholeGroup)
         stem = pupil->FIO;
     if (stem.isEmpty())
         stem = QStringLiteral("Додатки");
-    const QString folder = m_importedFileName.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : QFileInfo(m_importedFileName).absolutePath();
-    const QString suggested = QDir(folder).filePath(safeFileName(stem) + QStringLiteral(" (%1).pdf").arg(side));
+    // Beside the assessment sheet, else in the documents folder; only a folder that exists.
+    QString folder;
+    for (const QString &candidate :
+         {m_importedFileName.isEmpty() ? QString() : QFileInfo(m_importedFileName).absolutePath(),
+          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
+        if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
+            folder = candidate;
+            break;
+        }
+    }
+    const QString suggested =
+        QDir(folder).filePath(safeFileName(stem) + QStringLiteral(" (%1).pdf").arg(side));
     const QString path = FileDialog::getSaveFileName(this, kPdfFilter, QStringLiteral("pdf"), suggested);
     if (path.isEmpty())
         return;

@@ -30,11 +30,13 @@ QString BlankPrinter::problem()
     QPrinter &p = printer();
     // Without any printer the platform falls back to a file writer that has no file.
     if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty())
-        return QStringLiteral("Не знайдено жодного принтера.\r\rВстановіть принтер у системі або виберіть друк "
-                              "у файл у вікні \"Друк із вибором принтера...\".");
+        return QStringLiteral(
+            "Не знайдено жодного принтера.\r\rВстановіть принтер у системі або виберіть друк "
+            "у файл у вікні \"Друк із вибором принтера...\".");
     if (!p.isValid())
-        return QStringLiteral("Принтер \"%1\" недоступний.\r\rВиберіть інший принтер у вікні \"Друк із вибором "
-                              "принтера...\".")
+        return QStringLiteral(
+                   "Принтер \"%1\" недоступний.\r\rВиберіть інший принтер у вікні \"Друк із вибором "
+                   "принтера...\".")
             .arg(p.printerName());
     return QString();
 }

@@ -60,7 +60,8 @@ bool PdfExport::write(BlankModel &model, const QString &path, QString *error) co
     writer.setTitle(QStringLiteral("Бланкар"));
     writer.setResolution(resolution);
     writer.setPageLayout(blankPageLayout(model.layout.PageWidth, model.layout.PageHeight));
-    const PrinterMetrics metrics = printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
+    const PrinterMetrics metrics =
+        printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
 
     QVector<int> who = graduates;
     if (who.isEmpty())
@@ -73,7 +74,8 @@ bool PdfExport::write(BlankModel &model, const QString &path, QString *error) co
 
     QPainter painter;
     if (!painter.begin(&writer))
-        return fail(QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
+        return fail(
+            QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
     bool firstPage = true;
     for (int n = 0; n < who.size(); ++n) {
         if (progress && !progress(n, who.size())) {

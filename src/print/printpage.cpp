@@ -39,7 +39,8 @@ void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, BlankModel 
 
 bool printBlankPage(QPagedPaintDevice &device, BlankModel &model, PrinterMetrics *used, QString *error)
 {
-    const PrinterMetrics metrics = printerMetrics(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
+    const PrinterMetrics metrics =
+        printerMetrics(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
     if (used)
         *used = metrics;
     QPainter painter;
