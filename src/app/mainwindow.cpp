@@ -95,6 +95,7 @@ TMainF::TMainF(QWidget *parent)
     createSharedDataPanels();
     createPartialPrintPanel();
     createPreview();
+    createLayoutEditing();
     createWaitPanel();
 
     m_fontDlg = new TFontDialog(this);
@@ -330,10 +331,6 @@ void TMainF::createActions()
     connect(mExit, &QAction::triggered, this, &QWidget::close);
     connect(acFonts, &QAction::triggered, this, [this] { runGuarded([this] { acFontsExecute(); }); });
     connect(mDefaultFonts, &QAction::triggered, this, [this] { runGuarded([this] { applyFont(RoleRestoreDefaults); }); });
-    connect(acBlankSettings, &QAction::triggered, this, [this] {
-        if (m_settingsDialog)
-            m_settingsDialog->exec();
-    });
     connect(acShowAbout, &QAction::triggered, this, [this] {
         if (m_aboutBox)
             m_aboutBox->exec();
@@ -979,11 +976,6 @@ void TMainF::applyFont(int role)
 void TMainF::ImportWorkbook(const QString &path)
 {
     Q_UNUSED(path)
-}
-
-bool TMainF::FormCloseQuery()
-{
-    return true;
 }
 
 void TMainF::UpdateTimerTimer()
