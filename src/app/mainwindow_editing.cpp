@@ -66,7 +66,8 @@ void TMainF::createLayoutEditing()
     connect(acRestoreDefaultBlank, &QAction::triggered, this,
             [this] { runGuarded([this] { acRestoreDefaultBlankExecute(); }); });
     connect(acOpenBlank, &QAction::triggered, this, [this] { runGuarded([this] { acOpenBlankExecute(); }); });
-    connect(acBlankSettings, &QAction::triggered, this, [this] { runGuarded([this] { acBlankSettingsExecute(); }); });
+    connect(acBlankSettings, &QAction::triggered, this,
+            [this] { runGuarded([this] { acBlankSettingsExecute(); }); });
 
     lblModified->installEventFilter(new EventHook(this, [this](QObject *, QEvent *event) {
         if (event->type() != QEvent::MouseButtonRelease)
@@ -304,10 +305,9 @@ bool TMainF::FormCloseQuery()
 {
     if (!layoutModified())
         return true;
-    const auto answer =
-        MessageBox::question(this, QStringLiteral("Зміни макету бланку не збережені! Зберегти?"),
-                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageBox::Question,
-                             QMessageBox::Yes);
+    const auto answer = MessageBox::question(
+        this, QStringLiteral("Зміни макету бланку не збережені! Зберегти?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageBox::Question, QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes:
         // The window closes only once the calibration is safely in a file.
@@ -324,7 +324,9 @@ bool TMainF::FormCloseQuery()
 
 QString TMainF::activeLineStatus(int x, double y, const QLocale &locale)
 {
-    return QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм").arg(x).arg(TImgLine::shownY(y, locale));
+    return QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм")
+        .arg(x)
+        .arg(TImgLine::shownY(y, locale));
 }
 
 void TMainF::ActionList32Update()
@@ -332,5 +334,6 @@ void TMainF::ActionList32Update()
     // The back-data commands follow the side switch directly (see
     // createActions); here only the active line's place is refreshed, at
     // each change of the line or of its values.
-    m_statusPanels[2]->setText(m_activeLine ? activeLineStatus(m_activeLine->X(), m_activeLine->Y()) : QString());
+    m_statusPanels[2]->setText(m_activeLine ? activeLineStatus(m_activeLine->X(), m_activeLine->Y())
+                                            : QString());
 }
