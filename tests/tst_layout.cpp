@@ -140,7 +140,7 @@ private slots:
     void dragRules();
     void arrowKeys_data();
     void arrowKeys();
-    void arrowKeysLeftToControlsThatUseThem();
+    void arrowKeysInPractice();
     void undoStepByStep();
     void undoTwoLinesInReverseOrder();
     void saveCommand();
@@ -1312,7 +1312,7 @@ void TestLayout::arrowKeys()
     }
 }
 
-void TestLayout::arrowKeysLeftToControlsThatUseThem()
+void TestLayout::arrowKeysInPractice()
 {
     startWindow();
     TImgLine *seria = line(LineId::SeriaLine);
@@ -1321,6 +1321,13 @@ void TestLayout::arrowKeysLeftToControlsThatUseThem()
     // Holding a key down moves the line once, on the real release.
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(panel(), &repeated);
+    QCOMPARE(seria->Y(), 22.0);
+
+    // Ctrl let go a moment before the arrow still gives the fine step.
+    QTest::keyPress(panel(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyRelease(panel(), Qt::Key_Up, Qt::NoModifier);
+    QCOMPARE(seria->Y(), 21.8);
+    act("acUndo")->trigger();
     QCOMPARE(seria->Y(), 22.0);
 
     // Typing in the shared data keeps the text cursor's arrows to itself.

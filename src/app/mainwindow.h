@@ -171,7 +171,8 @@ public:
     void ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
     void ImgLineMouseMove(TImgLine *line, const QPoint &pos);
     void ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
-    // A key released anywhere in the window; `target` is the control that has it.
+    // A key released anywhere in the window; `target` is the control that
+    // has it, `modifiers` those held when the key went down.
     void FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers);
     void CommitLayoutChange(TImgLine *line, int oldX, double oldY);
     void PushUndo(TImgLine *line, int oldX, double oldY);
@@ -278,6 +279,9 @@ private:
     QPoint m_dragPress;
     int m_dragOldX = 0;
     double m_dragOldY = 0.0;
+    // The arrow key last pressed and the modifiers held at that moment.
+    int m_arrowDown = 0;
+    Qt::KeyboardModifiers m_arrowDownModifiers;
     QPointer<QDialog> m_aboutBox;
     TFontDialog *m_fontDlg = nullptr;
 

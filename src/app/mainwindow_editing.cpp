@@ -69,11 +69,15 @@ void TMainF::createLayoutEditing()
     connect(acBlankSettings, &QAction::triggered, this,
             [this] { runGuarded([this] { acBlankSettingsExecute(); }); });
 
+    // The label is a button: it takes the press, so the release comes back to it.
     lblModified->installEventFilter(new EventHook(this, [this](QObject *, QEvent *event) {
-        if (event->type() != QEvent::MouseButtonRelease)
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
             return false;
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && lblModified->rect().contains(me->position().toPoint()))
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease &&
+            lblModified->rect().contains(me->position().toPoint()))
             acSaveBlankSettings->trigger();
         return true;
     }));
@@ -92,12 +96,25 @@ void TMainF::createLayoutEditing()
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (event->type() == QEvent::KeyPress) {
+            // Ctrl counts as held when the arrow went down: chords are often
+            // let go modifier first, and the fine step must not turn into a
+            // whole millimetre then.
+            if (isArrow(key->key()) && !key->isAutoRepeat()) {
+                m_arrowDown = key->key();
+                m_arrowDownModifiers = key->modifiers();
+            }
             // The scroll box would scroll away from the line being nudged.
             return target == PanelPreview && m_activeLine && isArrow(key->key());
         }
         // Holding a key down moves the line once, on the real release.
-        if (!key->isAutoRepeat())
-            runGuarded([&] { FormKeyUp(target, key->key(), key->modifiers()); });
+        if (key->isAutoRepeat())
+            return false;
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == m_arrowDown) {
+            modifiers = m_arrowDownModifiers;
+            m_arrowDown = 0;
+        }
+        runGuarded([&] { FormKeyUp(target, key->key(), modifiers); });
         return false;
     }));
 }
