@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "data/shareddatapanels.h"
+#include "print/partialprintpanel.h"
 #include "data/settingsstore.h"
 #include "layout/blanklayout.h"
 #include "layout/blanksettingsform.h"
@@ -1117,8 +1118,12 @@ void TestLayout::pressWithoutDragCommitsNothing()
     const QRect before = seria->geometry();
     QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
     QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    act("acShowPartialPrintPanel")->trigger();
+    QVERIFY(w->partialPrintPanel()->isVisible());
 
     dragLine(seria, QPoint(movePixels, movePixels), 3, Qt::MouseButton(button));
+    QVERIFY(!w->partialPrintPanel()->isVisible());
+    QVERIFY(!act("acShowPartialPrintPanel")->isChecked());
 
     // The line is picked: dark look, keys go to the preview, status shows it.
     QCOMPARE(w->activeLine(), seria);
