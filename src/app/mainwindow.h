@@ -186,7 +186,7 @@ public:
     void acRestoreDefaultBlankExecute();
     void acOpenBlankExecute();
     void acBlankSettingsExecute();
-    // The active line's place in the status bar, and the back-data commands.
+    // The active line's place in the status bar.
     void ActionList32Update();
     static QString activeLineStatus(int x, double y, const QLocale &locale = QLocale());
 
