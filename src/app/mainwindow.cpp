@@ -87,6 +87,7 @@ TMainF::TMainF(QWidget *parent)
     UpdateCaption();
 
     createActions();
+    connectImportCommands();
     createMenus();
     createRibbon();
     createCentralArea();
@@ -963,11 +964,6 @@ void TMainF::applyFont(int role)
 void TMainF::Redraw()
 {
     emit previewRedrawn();
-}
-
-void TMainF::ImportWorkbook(const QString &path)
-{
-    Q_UNUSED(path)
 }
 
 void TMainF::LoadStartLayout()

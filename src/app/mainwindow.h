@@ -93,6 +93,10 @@ public:
 
     // Assessment-sheet import.
     void ImportWorkbook(const QString &path);
+    void acImportFromExcelExecute();
+    void acOpenTemplateExecute();
+    static QString templateFileName();
+    static QString importFilter();
 
     // Layout.
     void LoadStartLayout();
@@ -138,11 +142,13 @@ private:
     void ribbonPageChanged(int index);
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
+    void connectImportCommands();
 
     BlankModel m_model;
     QString m_lastFileName;
     QString m_importedFileName;
     bool m_stopRequested = false;
+    bool m_importing = false;
     QString m_helpText;
     bool m_shownOnce = false;
     QStringList m_filesToOpen;
