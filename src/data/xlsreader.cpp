@@ -1,5 +1,5 @@
-// Excel 97-2003 (BIFF8) and Excel 5.0/95 (BIFF5) workbooks: a record stream
-// inside an OLE2 compound file, which libgsf opens.
+// Excel 97-2003 workbooks (BIFF8): a record stream inside an OLE2 compound
+// file, which libgsf opens.
 //
 // The whole reader is ours rather than a cell library's: we need the sheet
 // that was active when the file was saved and the cached results of
@@ -14,7 +14,6 @@
 #include <gsf/gsf-utils.h>
 
 #include "data/workbookformats.h"
-#include "util/textcodec.h"
 
 #include <QHash>
 #include <QVector>
@@ -35,7 +34,6 @@ enum : quint16 {
     rtFilePass = 0x002F,
     rtContinue = 0x003C,
     rtWindow1 = 0x003D,
-    rtCodePage = 0x0042,
     rtBoundSheet = 0x0085,
     rtMulRk = 0x00BD,
     rtRString = 0x00D6,
@@ -145,14 +143,10 @@ private:
     int m_pos;
 };
 
-// Texts stored in 8 bits: in BIFF8 the low bytes of UTF-16, in BIFF5 the
-// workbook's code page.
-QString eightBitText(const uchar *data, int n, bool biff8, int codePage)
+// Characters stored in one byte each are the low bytes of UTF-16.
+QString compressedText(const uchar *data, int n)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), n);
-    if (!biff8 && codePage == 1251)
-        return TextCodec::fromCp1251(bytes);
-    return QString::fromLatin1(bytes);
+    return QString::fromLatin1(reinterpret_cast<const char *>(data), n);
 }
 
 // A sequence of record payloads read as one: a string table, or a long
@@ -162,10 +156,7 @@ QString eightBitText(const uchar *data, int n, bool biff8, int codePage)
 class ContinuedReader
 {
 public:
-    ContinuedReader(const QVector<Payload> &parts, bool biff8, int codePage)
-        : m_parts(parts), m_biff8(biff8), m_codePage(codePage)
-    {
-    }
+    explicit ContinuedReader(const QVector<Payload> &parts) : m_parts(parts) {}
 
     quint8 u8()
     {
@@ -206,8 +197,7 @@ public:
                     fail(damaged(QStringLiteral("рядок тексту обірвано")));
                 ++m_part;
                 m_pos = 0;
-                if (m_biff8)
-                    wide = (u8() & 0x01) != 0;
+                wide = (u8() & 0x01) != 0;
                 continue;
             }
             const Payload &p = m_parts.at(m_part);
@@ -219,7 +209,7 @@ public:
                 for (int i = 0; i < n; ++i)
                     text += QChar(char16_t(p.u16(m_pos + 2 * i)));
             } else {
-                text += eightBitText(p.data() + m_pos, n, m_biff8, m_codePage);
+                text += compressedText(p.data() + m_pos, n);
             }
             m_pos += n * width;
             count -= n;
@@ -227,13 +217,11 @@ public:
         return text;
     }
 
-    // A string with a 16-bit length: XLUnicodeString in BIFF8 (with rich
-    // text and phonetic parts in the string table), bytes in BIFF5.
+    // A string with a 16-bit length (XLUnicodeString; in the string table
+    // with rich-text runs and phonetic parts, which are skipped).
     QString string16()
     {
         const int count = u16();
-        if (!m_biff8)
-            return characters(count, false);
         const quint8 flags = u8();
         const int runs = (flags & 0x08) ? u16() : 0;
         const quint32 extended = (flags & 0x04) ? u32() : 0;
@@ -254,8 +242,6 @@ private:
     }
 
     QVector<Payload> m_parts;
-    bool m_biff8;
-    int m_codePage;
     int m_part = 0;
     int m_pos = 0;
 };
@@ -269,8 +255,6 @@ struct Sheet
 
 struct Globals
 {
-    bool biff8 = true;
-    int codePage = 1252;
     bool date1904 = false;
     int activeTab = 0;
     QVector<Sheet> sheets;
@@ -291,22 +275,17 @@ QVector<Payload> withContinues(RecordStream &records, const Record &first)
     return parts;
 }
 
-QString shortString(const Payload &p, int at, bool biff8, int codePage)
+QString shortString(const Payload &p, int at)
 {
     const int count = p.u8(at);
-    if (!biff8) {
-        p.u8(at + count);  // bounds
-        return eightBitText(p.data() + at + 1, count, false, codePage);
-    }
     const bool wide = p.u8(at + 1) & 0x01;
     QString text;
     if (wide) {
         for (int i = 0; i < count; ++i)
             text += QChar(char16_t(p.u16(at + 2 + 2 * i)));
-    } else {
-        if (count > 0)
-            p.u8(at + 1 + count);
-        text = eightBitText(p.data() + at + 2, count, true, codePage);
+    } else if (count > 0) {
+        p.u8(at + 1 + count);  // within the record
+        text = compressedText(p.data() + at + 2, count);
     }
     return text;
 }
@@ -319,15 +298,13 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
     if (!records.next(r) || r.id != rtBof)
         fail(damaged(QStringLiteral("немає початку книги")));
     const Payload bof = records.payload(r);
-    const quint16 version = bof.u16(0);
     if (bof.u16(2) != bofGlobals)
         fail(damaged(QStringLiteral("немає початку книги")));
-    if (version == 0x0600)
-        g.biff8 = true;
-    else if (version == 0x0500)
-        g.biff8 = false;
-    else
-        fail(QStringLiteral("Формат цієї книги Excel застарілий; збережіть її у форматі Excel 97-2003 або новішому."));
+    // Excel 5.0/95 and older: no program of today writes them, and none
+    // could make a file to check their reading against.
+    if (bof.u16(0) != 0x0600)
+        fail(QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95 або старішому. Збережіть її у "
+                            "форматі Excel 97-2003 (.xls) або новішому й імпортуйте знову."));
 
     bool window = false;
     bool ended = false;
@@ -340,9 +317,6 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             break;
         case rtFilePass:
             fail(QStringLiteral("Книга захищена паролем. Збережіть її без пароля й імпортуйте знову."));
-        case rtCodePage:
-            g.codePage = p.u16(0);
-            break;
         case rtDateMode:
             g.date1904 = p.u16(0) == 1;
             break;
@@ -355,7 +329,7 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             Sheet s;
             s.position = p.u32(0);
             s.type = p.u8(5);
-            s.name = shortString(p, 6, g.biff8, g.codePage);
+            s.name = shortString(p, 6);
             g.sheets.append(s);
             break;
         }
@@ -364,12 +338,12 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             break;
         case rtFormat: {
             const int index = p.u16(0);
-            ContinuedReader reader({Payload(stream, r.offset + 2, qMax(0, r.size - 2))}, g.biff8, g.codePage);
-            g.formats.insert(index, g.biff8 ? reader.string16() : reader.characters(reader.u8(), false));
+            ContinuedReader reader({Payload(stream, r.offset + 2, qMax(0, r.size - 2))});
+            g.formats.insert(index, reader.string16());
             break;
         }
         case rtSst: {
-            ContinuedReader reader(withContinues(records, r), true, g.codePage);
+            ContinuedReader reader(withContinues(records, r));
             reader.u32();  // total references
             const quint32 unique = reader.u32();
             g.strings.reserve(int(qMin<quint32>(unique, 1u << 20)));
@@ -458,7 +432,7 @@ void readCells(const QByteArray &stream, const Globals &g, const Sheet &sheet, S
         case rtRString: {
             QVector<Payload> parts = withContinues(records, r);
             parts[0] = Payload(stream, r.offset + 6, qMax(0, r.size - 6));
-            ContinuedReader reader(parts, g.biff8, g.codePage);
+            ContinuedReader reader(parts);
             sink.setText(p.u16(0) + 1, p.u16(2) + 1, reader.string16());
             pendingRow = -1;
             break;
@@ -515,7 +489,7 @@ void readCells(const QByteArray &stream, const Globals &g, const Sheet &sheet, S
             break;
         }
         case rtString: {
-            ContinuedReader reader(withContinues(records, r), g.biff8, g.codePage);
+            ContinuedReader reader(withContinues(records, r));
             const QString text = reader.string16();
             if (pendingRow > 0)
                 sink.setText(pendingRow, pendingColumn, text);
@@ -547,7 +521,13 @@ QByteArray readStream(GsfInfile *ole, int index)
 void readXls(const QByteArray &file, SheetSink &sink)
 {
     static std::once_flag initialised;
-    std::call_once(initialised, [] { gsf_init(); });
+    std::call_once(initialised, [] {
+        gsf_init();
+        // A damaged container makes libgsf log warnings; the reader reports
+        // the damage itself, in words the user understands.
+        for (const char *domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK), [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
+    });
 
     GPtr<GsfInput> input(
         gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()), gsf_off_t(file.size()), FALSE));
@@ -572,10 +552,13 @@ void readXls(const QByteArray &file, SheetSink &sink)
     }
     if (encryptedPackage)
         fail(QStringLiteral("Книга захищена паролем. Збережіть її без пароля й імпортуйте знову."));
-    if (workbook < 0 && book < 0)
+    if (workbook < 0 && book >= 0)
+        fail(QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95. Збережіть її у форматі Excel "
+                            "97-2003 (.xls) або новішому й імпортуйте знову."));
+    if (workbook < 0)
         fail(QStringLiteral("Це файл Microsoft Office, але не книга Excel."));
 
-    const QByteArray stream = readStream(ole.get(), workbook >= 0 ? workbook : book);
+    const QByteArray stream = readStream(ole.get(), workbook);
     ole.reset();
     input.reset();
 

@@ -55,11 +55,9 @@ QHash<QString, Relationship> readRelationships(QuaZip &zip, const QString &sourc
     if (!part.exists())
         return rels;
     QXmlStreamReader &xml = part.xml();
-    while (xml.readNextStartElement()) {
-        if (xml.name() != QLatin1String("Relationships")) {
-            xml.skipCurrentElement();
-            continue;
-        }
+    // Only the root element is read: asking for a further top-level element
+    // would make the reader report the end of the part as premature.
+    if (xml.readNextStartElement() && xml.name() == QLatin1String("Relationships")) {
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("Relationship")) {
                 const QXmlStreamAttributes a = xml.attributes();
