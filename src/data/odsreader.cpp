@@ -28,7 +28,7 @@ QString activeTableName(QuaZip &zip)
         return QString();
     QXmlStreamReader &xml = part.xml();
     QString name;
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !xml.hasError()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("config-item") &&
             xml.attributes().value(nsConfig, QLatin1String("name")) == QLatin1String("ActiveTable")) {
             name = xml.readElementText();
@@ -42,7 +42,7 @@ QString activeTableName(QuaZip &zip)
 // Text of a paragraph, with the elements that stand for white space put back.
 void appendParagraphText(QXmlStreamReader &xml, QString &text)
 {
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !xml.hasError()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
             text += xml.text();
@@ -217,7 +217,9 @@ bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
         fail(QStringLiteral("Книга пошкоджена: у ній немає частини \"content.xml\"."));
     QXmlStreamReader &xml = part.xml();
     bool found = false;
-    while (!found && !xml.atEnd()) {
+    // A part cut short reports a premature end but not the end of the
+    // input, so errors end the scan too.
+    while (!found && !xml.atEnd() && !xml.hasError()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("table") ||
             xml.namespaceUri() != nsTable)
             continue;

@@ -521,13 +521,25 @@ QByteArray readStream(GsfInfile *ole, int index)
 void readXls(const QByteArray &file, SheetSink &sink)
 {
     static std::once_flag initialised;
-    std::call_once(initialised, [] {
-        gsf_init();
-        // A damaged container makes libgsf log warnings; the reader reports
-        // the damage itself, in words the user understands.
-        for (const char *domain : {"libgsf", "libgsf:msole"})
-            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK), [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr);
-    });
+    std::call_once(initialised, [] { gsf_init(); });
+    // A damaged container makes libgsf log warnings; the reader reports the
+    // damage itself, in words the user understands.
+    struct QuietLog
+    {
+        QVector<QPair<const char *, guint>> handlers;
+        QuietLog()
+        {
+            for (const char *domain : {static_cast<const char *>(nullptr), "libgsf", "libgsf:msole"})
+                handlers.append({domain, g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK),
+                                                           [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {},
+                                                           nullptr)});
+        }
+        ~QuietLog()
+        {
+            for (const auto &h : std::as_const(handlers))
+                g_log_remove_handler(h.first, h.second);
+        }
+    } quiet;
 
     GPtr<GsfInput> input(
         gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()), gsf_off_t(file.size()), FALSE));
