@@ -62,8 +62,8 @@ int measure(const QString &path)
     std::sort(times.begin(), times.end());
     const int cells = (Subjects + 1) + (Attestation + 1) + 1 + pupils * (5 + Subjects + Attestation);
     std::printf("%-24s %9lld %8d %10d %9.1f %11.1f %14.1f %14.1f\n", qPrintable(QFileInfo(path).fileName()),
-                QFileInfo(path).size() / 1024, pupils, cells, times.first(), times.at(Runs / 2), peak / 1024.0,
-                (peak - before) / 1024.0);
+                QFileInfo(path).size() / 1024, pupils, cells, times.first(), times.at(Runs / 2),
+                peak / 1024.0, (peak - before) / 1024.0);
     return 0;
 }
 

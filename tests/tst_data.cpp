@@ -288,11 +288,16 @@ void TestData::readerActiveSheet_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("firstSubject");
     // In every file the first sheet has "*" in F2: reading it would show.
-    QTest::newRow("xlsx, LibreOffice") << "graduates.xlsx" << "Українська мова";
-    QTest::newRow("xls, LibreOffice") << "graduates.xls" << "Українська мова";
-    QTest::newRow("ods, LibreOffice") << "graduates.ods" << "Українська мова";
-    QTest::newRow("xlsx, openpyxl") << "openpyxl_active.xlsx" << "Математика";
-    QTest::newRow("xls, xlwt") << "xlwt_active.xls" << "Математика";
+    QTest::newRow("xlsx, LibreOffice") << "graduates.xlsx"
+                                       << "Українська мова";
+    QTest::newRow("xls, LibreOffice") << "graduates.xls"
+                                      << "Українська мова";
+    QTest::newRow("ods, LibreOffice") << "graduates.ods"
+                                      << "Українська мова";
+    QTest::newRow("xlsx, openpyxl") << "openpyxl_active.xlsx"
+                                    << "Математика";
+    QTest::newRow("xls, xlwt") << "xlwt_active.xls"
+                               << "Математика";
 }
 
 void TestData::readerActiveSheet()
@@ -351,7 +356,8 @@ void TestData::readerCellText_data()
         for (const Probe &p : probes)
             QTest::addRow("%s: %s", file, p.what) << file << p.row << p.column << p.expected;
     }
-    QTest::newRow("openpyxl: inline string") << "openpyxl_active.xlsx" << 3 << 2 << "Шевченко Тарас Григорович";
+    QTest::newRow("openpyxl: inline string")
+        << "openpyxl_active.xlsx" << 3 << 2 << "Шевченко Тарас Григорович";
     QTest::newRow("openpyxl: date in the 1904 system") << "openpyxl_active.xlsx" << 3 << 9 << "30.06.2024";
     QTest::newRow("openpyxl: decimal") << "openpyxl_active.xlsx" << 3 << 7 << "10,25";
     QTest::newRow("openpyxl: text with leading zeros") << "openpyxl_active.xlsx" << 4 << 5 << "00077";
@@ -420,14 +426,22 @@ void TestData::readerBrokenFiles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("truncated zip") << "truncated.xlsx" << "пошкоджений або неповний";
-    QTest::newRow("zip that is not a workbook") << "not_a_workbook.xlsx" << "не книга Excel чи OpenDocument";
-    QTest::newRow("text named .xls") << "not_a_workbook.xls" << "формат файлу невідомий";
-    QTest::newRow("truncated xls") << "truncated.xls" << "пошкоджена";
-    QTest::newRow("sheet beyond the stream") << "damaged_sheet_offset.xls" << "поза межами файлу";
-    QTest::newRow("string table cut short") << "damaged_sst.xls" << "таблицю рядків обірвано";
-    QTest::newRow("password") << "encrypted.xls" << "захищена паролем";
-    QTest::newRow("missing") << "no such file.xlsx" << "не знайдено";
+    QTest::newRow("truncated zip") << "truncated.xlsx"
+                                   << "пошкоджений або неповний";
+    QTest::newRow("zip that is not a workbook") << "not_a_workbook.xlsx"
+                                                << "не книга Excel чи OpenDocument";
+    QTest::newRow("text named .xls") << "not_a_workbook.xls"
+                                     << "формат файлу невідомий";
+    QTest::newRow("truncated xls") << "truncated.xls"
+                                   << "пошкоджена";
+    QTest::newRow("sheet beyond the stream") << "damaged_sheet_offset.xls"
+                                             << "поза межами файлу";
+    QTest::newRow("string table cut short") << "damaged_sst.xls"
+                                            << "таблицю рядків обірвано";
+    QTest::newRow("password") << "encrypted.xls"
+                              << "захищена паролем";
+    QTest::newRow("missing") << "no such file.xlsx"
+                             << "не знайдено";
 }
 
 void TestData::readerBrokenFiles()
@@ -482,7 +496,7 @@ void TestData::readerMutatedFilesEndWithAMessage()
             QVERIFY2(!result.message.isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }
-    QVERIFY(failures > 0);  // the damage did reach the reader
+    QVERIFY(failures > 0); // the damage did reach the reader
 }
 
 // ---------------------------------------------------------------------------
@@ -545,8 +559,11 @@ void TestData::importHeaderWithoutEnd_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("says");
-    QTest::newRow("16384 subjects, no \"*\"") << "header_no_end.xlsx" << "після назв предметів немає клітинки \"*\" (перевірено до стовпця XFD)";
-    QTest::newRow("attestation without its \"*\"") << "dpa_no_end.xlsx" << "немає другої клітинки \"*\"";
+    QTest::newRow("16384 subjects, no \"*\"")
+        << "header_no_end.xlsx"
+        << "після назв предметів немає клітинки \"*\" (перевірено до стовпця XFD)";
+    QTest::newRow("attestation without its \"*\"") << "dpa_no_end.xlsx"
+                                                   << "немає другої клітинки \"*\"";
 }
 
 void TestData::importHeaderWithoutEnd()
@@ -566,18 +583,19 @@ void TestData::importReadsEachCellOnce()
     fillScripted(sheet, 3);
     SheetImport import;
     int idles = 0;
-    import.processEvents = [&idles] { ++idles; };
-    const SheetImport::Result result = import.run(sheet, QStringLiteral("/tmp/група.xls"));
-    QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-    QCOMPARE(result.sheet.Pupils.size(), 3);
-    QCOMPARE(result.sheet.Pupils.at(2).DPA, QStringList{"12"});
-    QCOMPARE(result.sheet.rows, (QVector<int>{3, 4, 5}));
-    // Header cells with their two "*", the first name, then per graduate the
-    // five fixed columns (the next name included), two marks and one result.
-    QCOMPARE(sheet.cellReads, 5 + 1 + 3 * (5 + 2 + 1));
-    // After opening, after each header name, before the rows, after each row.
-    QCOMPARE(idles, 1 + 3 + 1 + 3);
-    QCOMPARE(sheet.quits, 1);
+    import.processEvents = [&idles] { ++idles;
+};
+const SheetImport::Result result = import.run(sheet, QStringLiteral("/tmp/група.xls"));
+QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
+QCOMPARE(result.sheet.Pupils.size(), 3);
+QCOMPARE(result.sheet.Pupils.at(2).DPA, QStringList{"12"});
+QCOMPARE(result.sheet.rows, (QVector<int>{3, 4, 5}));
+// Header cells with their two "*", the first name, then per graduate the
+// five fixed columns (the next name included), two marks and one result.
+QCOMPARE(sheet.cellReads, 5 + 1 + 3 * (5 + 2 + 1));
+// After opening, after each header name, before the rows, after each row.
+QCOMPARE(idles, 1 + 3 + 1 + 3);
+QCOMPARE(sheet.quits, 1);
 }
 
 void TestData::importStops()
@@ -586,24 +604,26 @@ void TestData::importStops()
         ScriptedSheet sheet;
         fillScripted(sheet, 5);
         SheetImport import;
-        import.stopRequested = [] { return true; };
-        const SheetImport::Result result = import.run(sheet, QStringLiteral("a.xls"));
-        QCOMPARE(result.outcome, SheetImport::Outcome::Stopped);
-        QCOMPARE(sheet.cellReads, 0);
-        QCOMPARE(sheet.quits, 1);
-    }
-    {
-        // Asked after opening and before each row: the third graduate is not read.
-        ScriptedSheet sheet;
-        fillScripted(sheet, 5);
-        SheetImport import;
-        int asked = 0;
-        import.stopRequested = [&asked] { return ++asked == 4; };
-        const SheetImport::Result result = import.run(sheet, QStringLiteral("a.xls"));
-        QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-        QCOMPARE(result.sheet.Pupils.size(), 2);
-        QCOMPARE(sheet.quits, 1);
-    }
+        import.stopRequested = [] { return true;
+    };
+    const SheetImport::Result result = import.run(sheet, QStringLiteral("a.xls"));
+    QCOMPARE(result.outcome, SheetImport::Outcome::Stopped);
+    QCOMPARE(sheet.cellReads, 0);
+    QCOMPARE(sheet.quits, 1);
+}
+{
+    // Asked after opening and before each row: the third graduate is not read.
+    ScriptedSheet sheet;
+    fillScripted(sheet, 5);
+    SheetImport import;
+    int asked = 0;
+    import.stopRequested = [&asked] { return ++asked == 4;
+};
+const SheetImport::Result result = import.run(sheet, QStringLiteral("a.xls"));
+QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
+QCOMPARE(result.sheet.Pupils.size(), 2);
+QCOMPARE(sheet.quits, 1);
+}
 }
 
 void TestData::importCannotStartOrOpen()
@@ -647,7 +667,7 @@ void TestData::importTemplate()
 void TestData::dumpSheetCommand()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the dump must need no display
+    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the dump must need no display
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("uk_UA.UTF-8"));
@@ -706,7 +726,8 @@ void TestData::windowImport()
     FileDialog::setNextFileName(first);
     w->action(QStringLiteral("acImportFromExcel"))->trigger();
 
-    QVERIFY(FileDialog::lastFilter().startsWith(QStringLiteral("Файли MS Excel (*.xls; *.xlsx)|*.xls;*.xlsx")));
+    QVERIFY(
+        FileDialog::lastFilter().startsWith(QStringLiteral("Файли MS Excel (*.xls; *.xlsx)|*.xls;*.xlsx")));
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
     QCOMPARE(listItems(*w), QStringList({"Іваненко Петро Олексійович", "Коваль Марія Петрівна",
                                          "Сидоренко-Бойко_Анна Іванівна"}));
@@ -815,7 +836,7 @@ void TestData::windowStopBeforeReading()
     QCOMPARE(w->importedFileName(), testDataPath("graduates.xls"));
     QVERIFY(!w->stopRequested());
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
-    QCOMPARE(ribbonPage(*w), QStringLiteral("tshData"));  // a stop leaves the page alone
+    QCOMPARE(ribbonPage(*w), QStringLiteral("tshData")); // a stop leaves the page alone
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
@@ -829,7 +850,7 @@ void TestData::windowOpenTemplate()
     QCOMPARE(desktop.urls.size(), 1);
     const QString opened = desktop.urls.first().toLocalFile();
     QCOMPARE(QFileInfo(opened).fileName(), QStringLiteral("Шаблон вiдомостi.xlt"));
-    QVERIFY(!opened.contains(QChar(0x0456)));  // both "i" are Latin
+    QVERIFY(!opened.contains(QChar(0x0456))); // both "i" are Latin
     QVERIFY(QFileInfo(opened).isFile());
     QVERIFY(MessageBox::shown().isEmpty());
 

@@ -19,7 +19,8 @@ const QString nsOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:o
 const QString nsTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString nsText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString nsConfig = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
-const QString nsCalcExt = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+const QString nsCalcExt =
+    QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
 QString activeTableName(QuaZip &zip)
 {
@@ -63,7 +64,7 @@ void appendParagraphText(QXmlStreamReader &xml, QString &text)
                        xml.name() == QLatin1String("ruby-text")) {
                 xml.skipCurrentElement();
             } else {
-                appendParagraphText(xml, text);  // spans, links, fields: their text counts
+                appendParagraphText(xml, text); // spans, links, fields: their text counts
             }
             break;
         case QXmlStreamReader::EndElement:
@@ -93,7 +94,7 @@ CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
             appendParagraphText(xml, p);
             paragraphs << p;
         } else {
-            xml.skipCurrentElement();  // comments, drawings, detective marks
+            xml.skipCurrentElement(); // comments, drawings, detective marks
         }
     }
 
@@ -121,7 +122,7 @@ CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
         orUnreadable(isoDurationText(a.value(nsOffice, QLatin1String("time-value")).toString(), locale));
     } else if (type == QLatin1String("boolean")) {
         const auto b = a.value(nsOffice, QLatin1String("boolean-value"));
-        orUnreadable(b == QLatin1String("true") ? QStringLiteral("True")
+        orUnreadable(b == QLatin1String("true")    ? QStringLiteral("True")
                      : b == QLatin1String("false") ? QStringLiteral("False")
                                                    : QString());
     } else if (a.hasAttribute(nsOffice, QLatin1String("string-value"))) {

@@ -31,7 +31,8 @@ QByteArray quoted(const QString &text)
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
-                out += QByteArray("\\u00") + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+                out += QByteArray("\\u00") +
+                       QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
             else
                 out += c;
         }
@@ -64,9 +65,10 @@ QByteArray toJson(const ImportedSheet &sheet)
     for (int i = 0; i < sheet.Pupils.size(); ++i) {
         const TPupil &p = sheet.Pupils.at(i);
         out += i == 0 ? "\n" : ",\n";
-        out += "    {\"row\": " + QByteArray::number(sheet.rows.value(i)) + ", \"regNum\": " + quoted(p.RegNum) +
-               ", \"fio\": " + quoted(p.FIO) + ", \"gender\": " + quoted(p.Gender) + ", \"seria\": " +
-               quoted(p.Seria) + ", \"number\": " + quoted(p.Number) + ", \"marks\": " + list(p.Marks) +
+        out += "    {\"row\": " + QByteArray::number(sheet.rows.value(i)) +
+               ", \"regNum\": " + quoted(p.RegNum) + ", \"fio\": " + quoted(p.FIO) +
+               ", \"gender\": " + quoted(p.Gender) + ", \"seria\": " + quoted(p.Seria) +
+               ", \"number\": " + quoted(p.Number) + ", \"marks\": " + list(p.Marks) +
                ", \"subjCount\": " + QByteArray::number(p.SubjCount) + ", \"dpa\": " + list(p.DPA) + "}";
     }
     out += sheet.Pupils.isEmpty() ? "]\n" : "\n  ]\n";

@@ -54,10 +54,11 @@ NumberKind formatCodeKind(const QString &code)
         } else if (lower.mid(i, 3) == QLatin1String("a/p")) {
             time = true;
             i += 2;
-        } else if (c == QLatin1Char('y') || c == QLatin1Char('d') || c == QLatin1Char('m') || isTimeToken(c)) {
+        } else if (c == QLatin1Char('y') || c == QLatin1Char('d') || c == QLatin1Char('m') ||
+                   isTimeToken(c)) {
             letters += c;
         } else if (c.isLetter()) {
-            letters += QLatin1Char('|');  // any other letter breaks a run
+            letters += QLatin1Char('|'); // any other letter breaks a run
         }
     }
 
@@ -159,7 +160,7 @@ QString serialText(double serial, NumberKind kind, bool date1904, const QLocale 
     else if (days >= 61 || days == 0)
         date = QDate(1899, 12, 30).addDays(days);
     else if (days == 60)
-        date = QDate(1900, 2, 28);  // the 29th of February 1900 Excel believes in
+        date = QDate(1900, 2, 28); // the 29th of February 1900 Excel believes in
     else
         date = QDate(1899, 12, 31).addDays(days);
     const bool showDate = !(kind == NumberKind::Time && days == 0);
@@ -234,7 +235,8 @@ void SheetSink::setText(qint64 row, qint64 column, const QString &text)
         return;
     }
     if (cells.size() >= m_maxCells && !cells.contains(key))
-        fail(QStringLiteral("Активний аркуш завеликий: у ньому понад %L1 заповнених клітинок.").arg(m_maxCells));
+        fail(QStringLiteral("Активний аркуш завеликий: у ньому понад %L1 заповнених клітинок.")
+                 .arg(m_maxCells));
     cells.insert(key, text);
     lastRow = qMax(lastRow, int(row));
     lastColumn = qMax(lastColumn, int(column));
@@ -281,10 +283,7 @@ Container sniff(const QByteArray &head)
 
 } // namespace
 
-WorkbookReader::WorkbookReader(const QLocale &locale)
-    : m_locale(locale)
-{
-}
+WorkbookReader::WorkbookReader(const QLocale &locale) : m_locale(locale) {}
 
 bool WorkbookReader::StartSpreadsheet()
 {

@@ -19,7 +19,7 @@ constexpr qint64 MaxSharedChars = 256LL * 1024 * 1024;
 
 struct Relationship
 {
-    QString type;  // the last segment of the type URI: "officeDocument", "worksheet", ...
+    QString type; // the last segment of the type URI: "officeDocument", "worksheet", ...
     QString target;
 };
 
@@ -349,7 +349,7 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings,
                     else
                         sink.setUnreadable(row, column);
                 } else if (type == QLatin1String("e")) {
-                    sink.setUnreadable(row, column);  // #DIV/0!, #N/A: no value to give
+                    sink.setUnreadable(row, column); // #DIV/0!, #N/A: no value to give
                 } else if (type == QLatin1String("d")) {
                     const QString text = isoDateText(value.trimmed(), sink.locale());
                     if (text.isEmpty())
@@ -367,7 +367,8 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings,
                         sink.setUnreadable(row, column);
                     else
                         sink.setNumber(row, column, number,
-                                       style >= 0 && style < kinds.size() ? kinds.at(style) : NumberKind::Number,
+                                       style >= 0 && style < kinds.size() ? kinds.at(style)
+                                                                          : NumberKind::Number,
                                        book.date1904);
                 }
             }
@@ -387,7 +388,8 @@ void readXlsx(QuaZip &zip, SheetSink &sink)
     const QHash<QString, Relationship> bookRels = readRelationships(zip, bookPart);
     const Book book = readBook(zip, bookPart, bookRels);
     sink.sheetName = book.sheetName;
-    const QVector<QString> strings = readSharedStrings(zip, findByType(bookRels, QStringLiteral("sharedStrings")), sink);
+    const QVector<QString> strings =
+        readSharedStrings(zip, findByType(bookRels, QStringLiteral("sharedStrings")), sink);
     const QVector<NumberKind> kinds = readCellFormats(zip, findByType(bookRels, QStringLiteral("styles")));
     readSheet(zip, book, strings, kinds, sink);
 }

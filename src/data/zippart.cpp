@@ -40,8 +40,7 @@ bool readZipPart(QuaZip &zip, const QString &name, QByteArray *content)
     return true;
 }
 
-ZipXmlPart::ZipXmlPart(QuaZip &zip, const QString &name)
-    : m_file(&zip), m_name(name)
+ZipXmlPart::ZipXmlPart(QuaZip &zip, const QString &name) : m_file(&zip), m_name(name)
 {
     if (!zip.setCurrentFile(name, QuaZip::csInsensitive))
         return;
