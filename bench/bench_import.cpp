@@ -49,8 +49,8 @@ int measure(const QString &path)
         QElapsedTimer timer;
         timer.start();
         WorkbookReader reader;
-        SheetImport import;
-        const SheetImport::Result result = import.run(reader, path);
+        SheetImport sheetImport;
+        const SheetImport::Result result = sheetImport.run(reader, path);
         times << timer.nsecsElapsed() / 1e6;
         if (result.outcome != SheetImport::Outcome::Imported) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(result.message));

@@ -78,8 +78,8 @@ void fillScripted(ScriptedSheet &sheet, int graduates)
 SheetImport::Result importFixture(const QString &name)
 {
     WorkbookReader reader;
-    SheetImport import;
-    return import.run(reader, testDataPath(name));
+    SheetImport sheetImport;
+    return sheetImport.run(reader, testDataPath(name));
 }
 
 QByteArray fileContents(const QString &path)
@@ -489,8 +489,8 @@ void TestData::readerMutatedFilesEndWithAMessage()
         out.close();
 
         WorkbookReader reader;
-        SheetImport import;
-        const SheetImport::Result result = import.run(reader, path);
+        SheetImport sheetImport;
+        const SheetImport::Result result = sheetImport.run(reader, path);
         if (result.outcome != SheetImport::Outcome::Imported) {
             ++failures;
             QVERIFY2(!result.message.isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
@@ -581,21 +581,20 @@ void TestData::importReadsEachCellOnce()
 {
     ScriptedSheet sheet;
     fillScripted(sheet, 3);
-    SheetImport import;
+    SheetImport sheetImport;
     int idles = 0;
-    import.processEvents = [&idles] { ++idles;
-};
-const SheetImport::Result result = import.run(sheet, QStringLiteral("/tmp/група.xls"));
-QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-QCOMPARE(result.sheet.Pupils.size(), 3);
-QCOMPARE(result.sheet.Pupils.at(2).DPA, QStringList{"12"});
-QCOMPARE(result.sheet.rows, (QVector<int>{3, 4, 5}));
-// Header cells with their two "*", the first name, then per graduate the
-// five fixed columns (the next name included), two marks and one result.
-QCOMPARE(sheet.cellReads, 5 + 1 + 3 * (5 + 2 + 1));
-// After opening, after each header name, before the rows, after each row.
-QCOMPARE(idles, 1 + 3 + 1 + 3);
-QCOMPARE(sheet.quits, 1);
+    sheetImport.processEvents = [&idles] { ++idles; };
+    const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("/tmp/група.xls"));
+    QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
+    QCOMPARE(result.sheet.Pupils.size(), 3);
+    QCOMPARE(result.sheet.Pupils.at(2).DPA, QStringList{"12"});
+    QCOMPARE(result.sheet.rows, (QVector<int>{3, 4, 5}));
+    // Header cells with their two "*", the first name, then per graduate the
+    // five fixed columns (the next name included), two marks and one result.
+    QCOMPARE(sheet.cellReads, 5 + 1 + 3 * (5 + 2 + 1));
+    // After opening, after each header name, before the rows, after each row.
+    QCOMPARE(idles, 1 + 3 + 1 + 3);
+    QCOMPARE(sheet.quits, 1);
 }
 
 void TestData::importStops()
@@ -603,40 +602,38 @@ void TestData::importStops()
     {
         ScriptedSheet sheet;
         fillScripted(sheet, 5);
-        SheetImport import;
-        import.stopRequested = [] { return true;
-    };
-    const SheetImport::Result result = import.run(sheet, QStringLiteral("a.xls"));
-    QCOMPARE(result.outcome, SheetImport::Outcome::Stopped);
-    QCOMPARE(sheet.cellReads, 0);
-    QCOMPARE(sheet.quits, 1);
-}
-{
-    // Asked after opening and before each row: the third graduate is not read.
-    ScriptedSheet sheet;
-    fillScripted(sheet, 5);
-    SheetImport import;
-    int asked = 0;
-    import.stopRequested = [&asked] { return ++asked == 4;
-};
-const SheetImport::Result result = import.run(sheet, QStringLiteral("a.xls"));
-QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-QCOMPARE(result.sheet.Pupils.size(), 2);
-QCOMPARE(sheet.quits, 1);
-}
+        SheetImport sheetImport;
+        sheetImport.stopRequested = [] { return true; };
+        const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("a.xls"));
+        QCOMPARE(result.outcome, SheetImport::Outcome::Stopped);
+        QCOMPARE(sheet.cellReads, 0);
+        QCOMPARE(sheet.quits, 1);
+    }
+    {
+        // Asked after opening and before each row: the third graduate is not read.
+        ScriptedSheet sheet;
+        fillScripted(sheet, 5);
+        SheetImport sheetImport;
+        int asked = 0;
+        sheetImport.stopRequested = [&asked] { return ++asked == 4; };
+        const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("a.xls"));
+        QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
+        QCOMPARE(result.sheet.Pupils.size(), 2);
+        QCOMPARE(sheet.quits, 1);
+    }
 }
 
 void TestData::importCannotStartOrOpen()
 {
     ScriptedSheet notStarting;
     notStarting.canStart = false;
-    SheetImport import;
-    QCOMPARE(import.run(notStarting, QStringLiteral("a.xls")).outcome, SheetImport::Outcome::NotStarted);
+    SheetImport sheetImport;
+    QCOMPARE(sheetImport.run(notStarting, QStringLiteral("a.xls")).outcome, SheetImport::Outcome::NotStarted);
     QCOMPARE(notStarting.quits, 1);
 
     ScriptedSheet notOpening;
     notOpening.canOpen = false;
-    const SheetImport::Result result = import.run(notOpening, QStringLiteral("/home/u/група 31.xls"));
+    const SheetImport::Result result = sheetImport.run(notOpening, QStringLiteral("/home/u/група 31.xls"));
     QCOMPARE(result.outcome, SheetImport::Outcome::NotOpened);
     QVERIFY(result.message.contains(QDir::toNativeSeparators(QStringLiteral("/home/u/група 31.xls"))));
     QVERIFY(result.message.contains(notOpening.errorString()));
@@ -651,8 +648,8 @@ void TestData::importTemplate()
     const QString path = Paths::findProgramFile(TMainF::templateFileName());
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     WorkbookReader reader;
-    SheetImport import;
-    const SheetImport::Result result = import.run(reader, path);
+    SheetImport sheetImport;
+    const SheetImport::Result result = sheetImport.run(reader, path);
     QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
     QVERIFY(result.sheet.SubjectNames.size() >= 3);
     QVERIFY(result.sheet.SubjectNames.contains(QStringLiteral("Фізична*культура")));

@@ -83,51 +83,48 @@ void TMainF::ImportWorkbook(const QString &path)
         QCoreApplication::processEvents();
         return !m_stopRequested;
     });
-    SheetImport import;
-    import.processEvents = [] { QCoreApplication::processEvents();
-};
-import.stopRequested = [this] { return m_stopRequested;
-}
-;
-// The clean-up runs once however the import ends, an error included.
-auto cleanUp = [this] {
-    ShowWaitPanel(false, QString());
-    m_stopRequested = false;
-    UpdateCaption();
-    QApplication::restoreOverrideCursor();
-    m_importing = false;
-};
-SheetImport::Result result;
-try {
-    result = import.run(reader, fullPath);
-    if (result.outcome == SheetImport::Outcome::Imported) {
-        ImportedSheet &sheet = result.sheet;
-        m_model.SubjectNames = std::move(sheet.SubjectNames);
-        m_model.DpaNames = std::move(sheet.DpaNames);
-        m_model.Pupils = std::move(sheet.Pupils);
-        fillPupilList();
-        // The extra rows of the table are switched on in this menu; the
-        // import goes on once the user has closed it.
-        if (sheet.manyMarks)
-            MainPopupMenu->exec(mapToGlobal(QPoint(width() / 2, height() / 2)));
-        selectPupil(0);
-        m_importedFileName = fullPath;
-        acPrint->setEnabled(true);
-        acSelectPrinter->setEnabled(true);
-        ShowHelp(HelpTexts::HelpGraduates());
+    SheetImport sheetImport;
+    sheetImport.processEvents = [] { QCoreApplication::processEvents(); };
+    sheetImport.stopRequested = [this] { return m_stopRequested; };
+    // The clean-up runs once however the import ends, an error included.
+    auto cleanUp = [this] {
+        ShowWaitPanel(false, QString());
+        m_stopRequested = false;
+        UpdateCaption();
+        QApplication::restoreOverrideCursor();
+        m_importing = false;
+    };
+    SheetImport::Result result;
+    try {
+        result = sheetImport.run(reader, fullPath);
+        if (result.outcome == SheetImport::Outcome::Imported) {
+            ImportedSheet &sheet = result.sheet;
+            m_model.SubjectNames = std::move(sheet.SubjectNames);
+            m_model.DpaNames = std::move(sheet.DpaNames);
+            m_model.Pupils = std::move(sheet.Pupils);
+            fillPupilList();
+            // The extra rows of the table are switched on in this menu; the
+            // import goes on once the user has closed it.
+            if (sheet.manyMarks)
+                MainPopupMenu->exec(mapToGlobal(QPoint(width() / 2, height() / 2)));
+            selectPupil(0);
+            m_importedFileName = fullPath;
+            acPrint->setEnabled(true);
+            acSelectPrinter->setEnabled(true);
+            ShowHelp(HelpTexts::HelpGraduates());
+        }
+    } catch (...) {
+        cleanUp();
+        throw;
     }
-} catch (...) {
     cleanUp();
-    throw;
-}
-cleanUp();
 
-if (result.outcome != SheetImport::Outcome::Stopped) {
-    const int printPage =
-        sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
-    if (printPage >= 0 && sPageControl1->currentIndex() != printPage)
-        sPageControl1->setCurrentIndex(printPage);
-}
-if (!result.message.isEmpty())
-    MessageBox::error(this, result.message);
+    if (result.outcome != SheetImport::Outcome::Stopped) {
+        const int printPage =
+            sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
+        if (printPage >= 0 && sPageControl1->currentIndex() != printPage)
+            sPageControl1->setCurrentIndex(printPage);
+    }
+    if (!result.message.isEmpty())
+        MessageBox::error(this, result.message);
 }

@@ -79,8 +79,8 @@ QByteArray toJson(const ImportedSheet &sheet)
 int run(const QString &path)
 {
     WorkbookReader reader;
-    SheetImport import;
-    const SheetImport::Result result = import.run(reader, path);
+    SheetImport sheetImport;
+    const SheetImport::Result result = sheetImport.run(reader, path);
     if (result.outcome != SheetImport::Outcome::Imported) {
         write(stderr, result.message.toUtf8() + '\n');
         return 1;
