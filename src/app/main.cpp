@@ -3,6 +3,7 @@
 #include "update/aboutbox.h"
 #include "update/version.h"
 #include "layout/blanksettingsform.h"
+#include "data/sheetdump.h"
 #include "util/paths.h"
 
 #include <QApplication>
@@ -76,7 +77,14 @@ int main(int argc, char *argv[])
                                  QStringLiteral("Оціночна відомість (імпортується) або файл макету .blf "
                                                 "(відкривається) після запуску."),
                                  QStringLiteral("[файл]"));
+    const QCommandLineOption dumpSheet(
+        QStringLiteral("dump-sheet"),
+        QStringLiteral("Вивести у форматі JSON те, що імпорт прочитає з оціночної відомості, і завершити роботу."),
+        QStringLiteral("відомість"));
+    parser.addOption(dumpSheet);
     parser.process(app);
+    if (parser.isSet(dumpSheet))
+        return SheetDump::run(parser.value(dumpSheet));
 
     applyLook(app);
 
