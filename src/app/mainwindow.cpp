@@ -88,6 +88,7 @@ TMainF::TMainF(QWidget *parent)
     UpdateCaption();
 
     createActions();
+    connectImportCommands();
     createMenus();
     createRibbon();
     createCentralArea();
@@ -972,11 +973,6 @@ void TMainF::applyFont(int role)
 
 // ---------------------------------------------------------------------------
 // Work of other subsystems, reached from the shell
-
-void TMainF::ImportWorkbook(const QString &path)
-{
-    Q_UNUSED(path)
-}
 
 void TMainF::UpdateTimerTimer()
 {

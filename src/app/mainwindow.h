@@ -125,6 +125,10 @@ public:
 
     // Assessment-sheet import.
     void ImportWorkbook(const QString &path);
+    void acImportFromExcelExecute();
+    void acOpenTemplateExecute();
+    static QString templateFileName();
+    static QString importFilter();
 
     // Layout (mainwindow_layout.cpp).
     TBlankSettingsF *settingsForm() const;
@@ -257,11 +261,13 @@ private:
     void HttpWorkBegin(qint64 expectedBytes);
     void HttpWork(qint64 bytesReceived);
     void HttpWorkEnd();
+    void connectImportCommands();
 
     BlankModel m_model;
     QString m_lastFileName;
     QString m_importedFileName;
     bool m_stopRequested = false;
+    bool m_importing = false;
     QString m_helpText;
     bool m_shownOnce = false;
     bool m_storeLoaded = false;
