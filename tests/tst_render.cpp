@@ -1015,6 +1015,14 @@ void TestRender::fitPanel()
     const QSize fitted = TMainF::fitPanelSize(box->maximumViewportSize(), 210, 148);
     QCOMPARE(w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->height(), fitted.height());
     QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
+
+    // A layout with a wider page: after it is applied both layers cover the wider panel.
+    w->model().layout.PageWidth = 250;
+    w->LayoutApplied();
+    const int wide = w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->width();
+    QCOMPARE(wide, qRound(250 * w->model().preview.scaleX()));
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"))->image().width(), wide);
 }
 
 void TestRender::wheelZoom_data()
