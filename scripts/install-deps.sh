@@ -7,7 +7,7 @@ PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
-  libquazip1-qt6-dev libfreexl-dev libgsf-1-dev libsodium-dev
+  libquazip1-qt6-dev libgsf-1-dev libsodium-dev
   # run
   qt6-translations-l10n qt6-qpa-plugins fonts-liberation
   # run: HTTPS for the update check (Qt's TLS backend loads OpenSSL)

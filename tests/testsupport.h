@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Folder of the committed test fixtures, handed in by CTest.
@@ -31,6 +32,11 @@ inline void clearDataDir()
 #define BLANKAR_TEST_MAIN(TestClass)                                                                   \
     int main(int argc, char **argv)                                                                    \
     {                                                                                                  \
+        /* A home of its own: test programs running side by side never share a data folder. */         \
+        QTemporaryDir home;                                                                            \
+        qputenv("HOME", QFile::encodeName(home.path()));                                               \
+        qunsetenv("XDG_DATA_HOME");                                                                    \
+        qunsetenv("XDG_CONFIG_HOME");                                                                  \
         QApplication app(argc, argv);                                                                  \
         QApplication::setApplicationName(QStringLiteral("Blankar"));                                   \
         QStandardPaths::setTestModeEnabled(true);                                                      \

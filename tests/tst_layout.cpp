@@ -1,6 +1,8 @@
 #include "testsupport.h"
 
 #include "app/mainwindow.h"
+#include "data/shareddatapanels.h"
+#include "print/partialprintpanel.h"
 #include "data/settingsstore.h"
 #include "layout/blanklayout.h"
 #include "layout/blanksettingsform.h"
@@ -13,12 +15,16 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -126,10 +132,36 @@ private slots:
     void droppedLayoutFileIsOpened();
     void selectLineAndRescale();
 
+    // Calibrating on the preview: the pointer, the arrow keys, undo and the
+    // layout commands of the window.
+    void pressWithoutDragCommitsNothing_data();
+    void pressWithoutDragCommitsNothing();
+    void dragMovesOneControlAndCommitsOnRelease();
+    void dragRules_data();
+    void dragRules();
+    void arrowKeys_data();
+    void arrowKeys();
+    void arrowKeysInPractice();
+    void undoStepByStep();
+    void undoTwoLinesInReverseOrder();
+    void saveCommand();
+    void restoreDefaultsCommand();
+    void openCommand();
+    void closeWithUnsavedChanges_data();
+    void closeWithUnsavedChanges();
+
 private:
     void startWindow(const QString &lastFileName = QString());
     LayoutSpinEdit *field(const char *name) const { return dlg->field(QLatin1String(name)); }
     TImgLine *line(LineId id) const { return w->layoutLine(id); }
+    QAction *act(const char *name) const { return w->action(QLatin1String(name)); }
+    QWidget *panel() const { return w->findChild<QWidget *>(QStringLiteral("PanelPreview")); }
+    int pixels(double mm) const { return qRound(mm * double(w->model().preview.scaleX())); }
+    void dragLine(TImgLine *l, const QPoint &delta, int steps, Qt::MouseButton button = Qt::LeftButton,
+                  const std::function<void()> &afterStep = {});
+    void pickLine(TImgLine *l);
+    void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    bool unsavedShown() const;
 
     std::unique_ptr<TMainF> w;
     TBlankSettingsF *dlg = nullptr;
@@ -1024,6 +1056,559 @@ void TestLayout::selectLineAndRescale()
     QVERIFY(sameLayout(w->model().layout, before));
     QCOMPARE(seria->geometry(), QRect(113, 79, 38, 9));
     QCOMPARE(line(LineId::RegNumLine)->geometry(), QRect(208, 457, 132, 9));
+}
+
+// ---------------------------------------------------------------------------
+// Calibrating on the preview
+
+// Drags as the pointer does: pressed on the stroke, moved in equal steps by
+// `delta` pixels in all, released where it stopped. The line grabs the
+// pointer, so every event goes to it, in its own coordinates at that moment.
+void TestLayout::dragLine(TImgLine *l, const QPoint &delta, int steps, Qt::MouseButton button,
+                          const std::function<void()> &afterStep)
+{
+    QWidget *parent = l->parentWidget();
+    const QPoint start = l->geometry().topLeft() + QPoint(6, 4);
+    QTest::mousePress(l, button, {}, l->mapFrom(parent, start));
+    for (int i = 1; i <= steps; ++i) {
+        QTest::mouseMove(l, l->mapFrom(parent, start + delta * i / steps));
+        if (afterStep)
+            afterStep();
+    }
+    QTest::mouseRelease(l, button, {}, l->mapFrom(parent, start + delta));
+}
+
+void TestLayout::pickLine(TImgLine *l)
+{
+    QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(6, 4));
+    QCOMPARE(w->activeLine(), l);
+}
+
+// To the control that has the keyboard focus, as a real key goes.
+void TestLayout::pressKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *target = w->focusWidget() ? w->focusWidget() : w.get();
+    QTest::keyClick(target, Qt::Key(key), modifiers);
+}
+
+bool TestLayout::unsavedShown() const
+{
+    const bool label = !w->findChild<QLabel *>(QStringLiteral("lblModified"))->isHidden();
+    const bool status = w->statusPanel(1)->text() == QStringLiteral("Зміни макету бланку не збережені !");
+    const bool save = act("acSaveBlankSettings")->isEnabled();
+    if (label != status || label != save)
+        qWarning("unsaved state out of step: label %d, status %d, save %d", label, status, save);
+    return label && status && save;
+}
+
+void TestLayout::pressWithoutDragCommitsNothing_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("movePixels");
+    QTest::newRow("left click, no movement") << int(Qt::LeftButton) << 0;
+    QTest::newRow("right button moved") << int(Qt::RightButton) << 25;
+}
+
+void TestLayout::pressWithoutDragCommitsNothing()
+{
+    QFETCH(int, button);
+    QFETCH(int, movePixels);
+    startWindow();
+    TImgLine *seria = line(LineId::SeriaLine);
+    const QRect before = seria->geometry();
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    act("acShowPartialPrintPanel")->trigger();
+    QVERIFY(w->partialPrintPanel()->isVisible());
+
+    dragLine(seria, QPoint(movePixels, movePixels), 3, Qt::MouseButton(button));
+    QVERIFY(!w->partialPrintPanel()->isVisible());
+    QVERIFY(!act("acShowPartialPrintPanel")->isChecked());
+
+    // The line is picked: dark look, keys go to the preview, status shows it.
+    QCOMPARE(w->activeLine(), seria);
+    QVERIFY(seria->isActiveLook());
+    QCOMPARE(w->focusWidget(), panel());
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Активна линія - зліва: 30 мм; зверху: 22,0 мм"));
+    // Nothing else changed.
+    QCOMPARE(seria->geometry(), before);
+    QCOMPARE(seria->X(), 30);
+    QCOMPARE(seria->Y(), 22.0);
+    QVERIFY(!seria->IsDragging());
+    QVERIFY(w->undoStack().isEmpty());
+    QVERIFY(!act("acUndo")->isEnabled());
+    QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
+    QVERIFY(!unsavedShown());
+    QTest::qWait(10);
+    QCOMPARE(redraws.count(), 0);
+    QCOMPARE(rebuilds.count(), 0);
+}
+
+void TestLayout::dragMovesOneControlAndCommitsOnRelease()
+{
+    startWindow();
+    auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    QCOMPARE(ribbon->currentWidget()->objectName(), QStringLiteral("tshData"));
+    TImgLine *day = line(LineId::BeginDayLine);
+    const QList<LineId> followers = {LineId::BeginMonthLine, LineId::BeginYearLine, LineId::TopGenderLine};
+    QHash<TImgLine *, QRect> places;
+    for (TImgLine *l : w->spreadLines())
+        places.insert(l, l->geometry());
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+
+    int steps = 0;
+    dragLine(day, QPoint(0, pixels(6)), 4, Qt::LeftButton, [&] {
+        ++steps;
+        QVERIFY(day->IsDragging());
+        // Only the dragged control moves; nothing is drawn, nothing follows.
+        for (TImgLine *l : w->spreadLines()) {
+            if (l != day)
+                QCOMPARE(l->geometry(), places.value(l));
+        }
+        for (LineId id : followers)
+            QCOMPARE(line(id)->Y(), 45.0);
+        QCOMPARE(redraws.count(), 0);
+        QCOMPARE(rebuilds.count(), 0);
+        QVERIFY(w->undoStack().isEmpty());
+    });
+    QCOMPARE(steps, 4);
+    QVERIFY(!day->IsDragging());
+
+    QCOMPARE(day->Y(), 51.0);
+    QCOMPARE(day->X(), 32);
+    for (LineId id : followers) {
+        QCOMPARE(line(id)->Y(), 51.0);
+        QCOMPARE(line(id)->y(), day->y());
+    }
+    QCOMPARE(field("edBeginDateY")->text(), QStringLiteral("51"));
+    // One rebuild and one redraw for the whole drag.
+    QCOMPARE(rebuilds.count(), 1);
+    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(w->undoStack().size(), 1);
+    QCOMPARE(w->undoStack().constFirst().Line, day);
+    QCOMPARE(w->undoStack().constFirst().OldX, 32);
+    QCOMPARE(w->undoStack().constFirst().OldY, 45.0);
+    QVERIFY(act("acUndo")->isEnabled());
+    QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
+    QVERIFY(unsavedShown());
+    QCOMPARE(ribbon->currentWidget()->objectName(), QStringLiteral("tshMaket"));
+    QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Активна линія - зліва: 32 мм; зверху: 51,0 мм"));
+}
+
+void TestLayout::dragRules_data()
+{
+    QTest::addColumn<int>("lineId");
+    QTest::addColumn<QString>("typedY"); // the line's Y field before the drag; empty keeps it
+    QTest::addColumn<QPointF>("byMm");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("partnerId"); // a line linked to it, -1 for none
+    QTest::addColumn<int>("partnerX");
+    QTest::addColumn<double>("partnerY");
+
+    QTest::newRow("Y 22.4 dragged sideways lands on 22")
+        << int(LineId::SeriaLine) << "22,4" << QPointF(2, 0) << 32 << 22.0 << int(LineId::NumberLine) << 45
+        << 22.0;
+    QTest::newRow("X-linked line moves only up and down")
+        << int(LineId::Fio2Line) << "" << QPointF(4, 3) << 5 << 41.0 << int(LineId::Fio1Line) << 5 << 31.0;
+    QTest::newRow("Y-linked line moves only sideways") << int(LineId::NumberLine) << "" << QPointF(3, 5) << 48
+                                                       << 22.0 << int(LineId::SeriaLine) << 30 << 22.0;
+    QTest::newRow("moving the associated line moves the X-linked ones")
+        << int(LineId::Fio1Line) << "" << QPointF(-3, 0) << 2 << 31.0 << int(LineId::School2Line) << 2
+        << 63.0;
+    QTest::newRow("no limits: beyond the left edge")
+        << int(LineId::SeriaLine) << "" << QPointF(-40, -1) << -10 << 21.0 << -1 << 0 << 0.0;
+}
+
+void TestLayout::dragRules()
+{
+    QFETCH(int, lineId);
+    QFETCH(QString, typedY);
+    QFETCH(QPointF, byMm);
+    QFETCH(int, x);
+    QFETCH(double, y);
+    QFETCH(int, partnerId);
+    QFETCH(int, partnerX);
+    QFETCH(double, partnerY);
+    startWindow();
+    TImgLine *l = line(LineId(lineId));
+    if (!typedY.isEmpty()) {
+        l->edY()->setText(typedY);
+        dlg->ApplySettings();
+        QCOMPARE(l->Y(), 22.4);
+    }
+    dragLine(l, QPoint(pixels(byMm.x()), pixels(byMm.y())), 3);
+    QCOMPARE(l->X(), x);
+    QCOMPARE(l->Y(), y);
+    if (partnerId >= 0) {
+        QCOMPARE(line(LineId(partnerId))->X(), partnerX);
+        QCOMPARE(line(LineId(partnerId))->Y(), partnerY);
+    }
+    QCOMPARE(w->undoStack().size(), 1);
+    // The model the printer draws from holds the same values as the controls.
+    QCOMPARE(w->model().layout.x(LineId(lineId)), x);
+    QCOMPARE(w->model().layout.y(LineId(lineId)), y);
+}
+
+void TestLayout::arrowKeys_data()
+{
+    QTest::addColumn<int>("lineId");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<double>("y");
+
+    const int seria = int(LineId::SeriaLine);
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Up: 0.2 mm") << seria << int(Qt::Key_Up) << ctrl << 30 << 21.8;
+    QTest::newRow("Up: 1 mm") << seria << int(Qt::Key_Up) << 0 << 30 << 21.0;
+    QTest::newRow("Ctrl+Shift+Up: 1 mm")
+        << seria << int(Qt::Key_Up) << int(Qt::ControlModifier | Qt::ShiftModifier) << 30 << 21.0;
+    QTest::newRow("Ctrl+Down: 0.2 mm") << seria << int(Qt::Key_Down) << ctrl << 30 << 22.2;
+    QTest::newRow("Shift+Down: 1 mm") << seria << int(Qt::Key_Down) << int(Qt::ShiftModifier) << 30 << 23.0;
+    QTest::newRow("Ctrl+Left: X always 1 mm") << seria << int(Qt::Key_Left) << ctrl << 29 << 22.0;
+    QTest::newRow("Right") << seria << int(Qt::Key_Right) << 0 << 31 << 22.0;
+    QTest::newRow("keypad Up is an arrow too")
+        << seria << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 30 << 21.0;
+    QTest::newRow("other keys do nothing") << seria << int(Qt::Key_PageDown) << 0 << 30 << 22.0;
+    const int fio2 = int(LineId::Fio2Line);
+    QTest::newRow("Fio2Line: Left does nothing") << fio2 << int(Qt::Key_Left) << 0 << 5 << 38.0;
+    QTest::newRow("Fio2Line: Right does nothing") << fio2 << int(Qt::Key_Right) << 0 << 5 << 38.0;
+    QTest::newRow("Fio2Line: Up moves it") << fio2 << int(Qt::Key_Up) << 0 << 5 << 37.0;
+    QTest::newRow("Fio2Line: Down moves it") << fio2 << int(Qt::Key_Down) << ctrl << 5 << 38.2;
+    const int number = int(LineId::NumberLine);
+    QTest::newRow("NumberLine: Up does nothing") << number << int(Qt::Key_Up) << 0 << 45 << 22.0;
+    QTest::newRow("NumberLine: Left moves it") << number << int(Qt::Key_Left) << 0 << 44 << 22.0;
+}
+
+void TestLayout::arrowKeys()
+{
+    QFETCH(int, lineId);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, x);
+    QFETCH(double, y);
+    startWindow();
+    TImgLine *l = line(LineId(lineId));
+    const int oldX = l->X();
+    const double oldY = l->Y();
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+
+    // Without an active line the keys do nothing.
+    pressKey(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(l->X(), oldX);
+    QCOMPARE(l->Y(), oldY);
+
+    pickLine(l);
+    pressKey(key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(l->X(), x);
+    QCOMPARE(l->Y(), y);
+    const bool moved = x != oldX || y != oldY;
+    QCOMPARE(w->undoStack().size(), moved ? 1 : 0);
+    QCOMPARE(act("acUndo")->isEnabled(), moved);
+    QCOMPARE(unsavedShown(), moved);
+    QCOMPARE(redraws.count(), moved ? 1 : 0);
+    QCOMPARE(w->activeLine(), l);
+    if (moved) {
+        QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм")
+                                                .arg(x)
+                                                .arg(kComma.toString(y, 'f', 1)));
+    }
+}
+
+void TestLayout::arrowKeysInPractice()
+{
+    startWindow();
+    TImgLine *seria = line(LineId::SeriaLine);
+    pickLine(seria);
+
+    // Holding a key down moves the line once, on the real release.
+    QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(panel(), &repeated);
+    QCOMPARE(seria->Y(), 22.0);
+
+    // Ctrl let go a moment before the arrow still gives the fine step.
+    QTest::keyPress(panel(), Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyRelease(panel(), Qt::Key_Up, Qt::NoModifier);
+    QCOMPARE(seria->Y(), 21.8);
+    act("acUndo")->trigger();
+    QCOMPARE(seria->Y(), 22.0);
+
+    // Typing in the shared data keeps the text cursor's arrows to itself.
+    act("acSharedData")->trigger();
+    QLineEdit *school = w->sharedDataPanel()->edSchool1;
+    QVERIFY(school->isVisible());
+    school->setFocus();
+    QCOMPARE(w->focusWidget(), school);
+    pressKey(Qt::Key_Up);
+    pressKey(Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(seria->Y(), 22.0);
+    QCOMPARE(seria->X(), 30);
+    QVERIFY(w->undoStack().isEmpty());
+    act("acSharedData")->trigger();
+
+    // On a zoomed preview the arrows move the line, not the scroll box.
+    w->model().preview.setZoomFactor(4.0f);
+    w->ApplyZoom(nullptr);
+    w->FullPreviewRebuild();
+    auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
+    QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
+    pickLine(seria);
+    const int scrolled = box->verticalScrollBar()->value();
+    pressKey(Qt::Key_Down);
+    QCOMPARE(seria->Y(), 23.0);
+    QCOMPARE(box->verticalScrollBar()->value(), scrolled);
+}
+
+void TestLayout::undoStepByStep()
+{
+    startWindow();
+    TImgLine *seria = line(LineId::SeriaLine);
+    pickLine(seria);
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Down);
+    QCOMPARE(seria->Y(), 25.0);
+    QCOMPARE(w->undoStack().size(), 3);
+    auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    ribbon->setCurrentIndex(2);
+    w->SelectLine(nullptr);
+
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    const double expected[] = {24.0, 23.0, 22.0};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(act("acUndo")->isEnabled());
+        QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(seria->Y(), expected[i]);
+        QCOMPARE(line(LineId::NumberLine)->Y(), expected[i]);
+        QCOMPARE(field("edSeriaY")->text(), kComma.toString(expected[i]));
+        QCOMPARE(redraws.count(), i + 1);
+        QCOMPARE(rebuilds.count(), i + 1);
+        // The unsaved state lasts while records remain.
+        QCOMPARE(unsavedShown(), i < 2);
+    }
+    QVERIFY(w->undoStack().isEmpty());
+    QVERIFY(!act("acUndo")->isEnabled());
+    QVERIFY(!act("acSaveBlankSettings")->isEnabled());
+    QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
+    QVERIFY(w->statusPanel(1)->text().isEmpty());
+    // Undo neither picks a line nor turns the ribbon.
+    QCOMPARE(w->activeLine(), nullptr);
+    QCOMPARE(ribbon->currentIndex(), 2);
+
+    // A new settings dialog starts the history afresh.
+    pickLine(seria);
+    pressKey(Qt::Key_Up);
+    QVERIFY(act("acUndo")->isEnabled());
+    auto *fresh = new TBlankSettingsF(w.get());
+    QVERIFY(w->undoStack().isEmpty());
+    QVERIFY(!act("acUndo")->isEnabled());
+    delete fresh;
+}
+
+void TestLayout::undoTwoLinesInReverseOrder()
+{
+    startWindow();
+    TImgLine *a = line(LineId::SeriaLine);
+    TImgLine *b = line(LineId::LowerGenderLine);
+    dragLine(a, QPoint(pixels(5), pixels(2)), 2);
+    dragLine(b, QPoint(pixels(-4), pixels(-3)), 2);
+    QCOMPARE(a->X(), 35);
+    QCOMPARE(a->Y(), 24.0);
+    QCOMPARE(b->X(), 15);
+    QCOMPARE(b->Y(), 83.0);
+    QCOMPARE(w->activeLine(), b);
+
+    act("acUndo")->trigger();
+    QCOMPARE(b->X(), 19);
+    QCOMPARE(b->Y(), 86.0);
+    QCOMPARE(b->geometry().topLeft(),
+             QPoint(w->model().preview.toPixelsX(19), w->model().preview.toPixelsY(86) - 4));
+    QCOMPARE(a->X(), 35);
+    QCOMPARE(a->Y(), 24.0);
+    QVERIFY(unsavedShown());
+    QCOMPARE(w->activeLine(), b);
+
+    act("acUndo")->trigger();
+    QCOMPARE(a->X(), 30);
+    QCOMPARE(a->Y(), 22.0);
+    QCOMPARE(line(LineId::NumberLine)->Y(), 22.0);
+    QVERIFY(!unsavedShown());
+}
+
+void TestLayout::saveCommand()
+{
+    QTemporaryDir dir;
+    startWindow();
+    TImgLine *seria = line(LineId::SeriaLine);
+    pickLine(seria);
+    pressKey(Qt::Key_Up, Qt::ControlModifier);
+    QVERIFY(unsavedShown());
+
+    // No layout file yet and the file dialog cancelled: nothing is saved,
+    // so the changes stay marked.
+    FileDialog::setNextFileName(QString());
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
+    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(unsavedShown());
+
+    // A click on the reminder saves.
+    const QString path = dir.filePath(QStringLiteral("Canon.blf"));
+    FileDialog::setNextFileName(path);
+    auto *label = w->findChild<QLabel *>(QStringLiteral("lblModified"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(w->lastFileName(), path);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 21.8);
+    QVERIFY(!unsavedShown());
+    QVERIFY(w->statusPanel(1)->text().isEmpty());
+    // Saving keeps the undo history.
+    QVERIFY(act("acUndo")->isEnabled());
+    QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"Canon\""));
+
+    // Later saves go into the current file without asking.
+    pressKey(Qt::Key_Right);
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(BlankLayout::fromFile(path).x(LineId::SeriaLine), 31);
+    QVERIFY(!unsavedShown());
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    // A save that fails keeps the changes marked.
+    pressKey(Qt::Key_Right);
+    makeReadOnly(path);
+    act("acSaveBlankSettings")->trigger();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Error);
+    QCOMPARE(BlankLayout::fromFile(path).x(LineId::SeriaLine), 31);
+    QVERIFY(unsavedShown());
+}
+
+void TestLayout::restoreDefaultsCommand()
+{
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("layout_links.blf"));
+    startWindow(path);
+    QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
+    TImgLine *seria = line(LineId::SeriaLine);
+    QCOMPARE(seria->Y(), 24.0);
+    pickLine(seria);
+    pressKey(Qt::Key_Down);
+    QCOMPARE(seria->Y(), 25.0);
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+
+    act("acRestoreDefaultBlank")->trigger();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Information);
+    QCOMPARE(MessageBox::shown().constFirst().text,
+             QStringLiteral("Встановлені налаштування макету за замовчуванням"));
+    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
+    QCOMPARE(line(LineId::TopGenderLine)->X(), 15);
+    QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
+    QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
+    QVERIFY(!unsavedShown());
+    QCOMPARE(redraws.count(), 1);
+    QCOMPARE(rebuilds.count(), 1);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 24.0);
+
+    // The history stays: undo puts the line back where it was recorded.
+    QVERIFY(act("acUndo")->isEnabled());
+    act("acUndo")->trigger();
+    QCOMPARE(seria->Y(), 24.0);
+    QCOMPARE(w->activeLine(), seria);
+}
+
+void TestLayout::openCommand()
+{
+    QTemporaryDir dir;
+    startWindow();
+    TImgLine *seria = line(LineId::SeriaLine);
+    pickLine(seria);
+    pressKey(Qt::Key_Down);
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+
+    // Cancelled: the window refreshes all the same.
+    FileDialog::setNextFileName(QString());
+    act("acOpenBlank")->trigger();
+    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
+    QCOMPARE(rebuilds.count(), 1);
+    QCOMPARE(redraws.count(), 1);
+
+    const QString path = copyFixture(dir, QStringLiteral("layout_comma.blf"));
+    FileDialog::setNextFileName(path);
+    act("acOpenBlank")->trigger();
+    QCOMPARE(w->lastFileName(), path);
+    QCOMPARE(seria->Y(), 22.5);
+    QCOMPARE(line(LineId::LeftLastLine)->Y(), 136.5);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_comma\""));
+    // The unsaved state and the history are left as they were.
+    QVERIFY(unsavedShown());
+    QCOMPARE(w->undoStack().size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(rebuilds.count(), 2);
+    QCOMPARE(redraws.count(), 2);
+}
+
+void TestLayout::closeWithUnsavedChanges_data()
+{
+    QTest::addColumn<bool>("withChange");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveDialogCancelled");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("fileWritten");
+
+    QTest::newRow("nothing changed: no question")
+        << false << int(QMessageBox::NoButton) << false << true << false;
+    QTest::newRow("Cancel stays open") << true << int(QMessageBox::Cancel) << false << false << false;
+    QTest::newRow("No closes without saving") << true << int(QMessageBox::No) << false << true << false;
+    QTest::newRow("Yes saves, then closes") << true << int(QMessageBox::Yes) << false << true << true;
+    QTest::newRow("Yes, save dialog cancelled: stays open")
+        << true << int(QMessageBox::Yes) << true << false << false;
+}
+
+void TestLayout::closeWithUnsavedChanges()
+{
+    QFETCH(bool, withChange);
+    QFETCH(int, answer);
+    QFETCH(bool, saveDialogCancelled);
+    QFETCH(bool, closes);
+    QFETCH(bool, fileWritten);
+    QTemporaryDir dir;
+    const QString path = copyFixture(dir, QStringLiteral("layout_point.blf"));
+    startWindow(saveDialogCancelled ? QString() : path);
+    const QByteArray before = readBytes(path);
+    const double oldY = line(LineId::Fio1Line)->Y();
+    if (withChange) {
+        pickLine(line(LineId::Fio1Line));
+        pressKey(Qt::Key_Down);
+    }
+    if (answer != QMessageBox::NoButton)
+        MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+    FileDialog::setNextFileName(QString());
+
+    QCOMPARE(w->close(), closes);
+    QCOMPARE(w->isVisible(), !closes);
+    if (withChange) {
+        QCOMPARE(MessageBox::shown().size(), 1);
+        const MessageBox::Shown &asked = MessageBox::shown().constFirst();
+        QCOMPARE(asked.text, QStringLiteral("Зміни макету бланку не збережені! Зберегти?"));
+        QCOMPARE(asked.icon, MessageBox::Question);
+        QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    } else {
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+    if (fileWritten)
+        QCOMPARE(BlankLayout::fromFile(path).y(LineId::Fio1Line), oldY + 1);
+    else
+        QCOMPARE(readBytes(path), before);
+    // A window that stays open still protects the changes.
+    if (!closes)
+        QVERIFY(unsavedShown());
 }
 
 BLANKAR_TEST_MAIN(TestLayout)

@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -101,6 +104,10 @@ private slots:
     void sidesAndBlankAppearance();
     void attestationEntryField();
     void schoolLinesWhileTyping();
+
+    void exportSheetToPdf();
+    void exportFailures_data();
+    void exportFailures();
 };
 
 void TestRender::fieldFontDefaults_data()
@@ -1008,6 +1015,14 @@ void TestRender::fitPanel()
     const QSize fitted = TMainF::fitPanelSize(box->maximumViewportSize(), 210, 148);
     QCOMPARE(w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->height(), fitted.height());
     QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
+
+    // A layout with a wider page: after it is applied both layers cover the wider panel.
+    w->model().layout.PageWidth = 250;
+    w->LayoutApplied();
+    const int wide = w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->width();
+    QCOMPARE(wide, qRound(250 * w->model().preview.scaleX()));
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"))->image().width(), wide);
 }
 
 void TestRender::wheelZoom_data()
@@ -1158,6 +1173,165 @@ void TestRender::schoolLinesWhileTyping()
     QTest::mouseClick(w->sharedDataPanel()->btnCancel, Qt::LeftButton);
     QCOMPARE(ed->text(), QString());
     QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
+}
+
+// ---------------------------------------------------------------------------
+// The headless export: the real program, a real workbook, a real PDF
+
+namespace {
+
+struct PdfWord
+{
+    int page;
+    QString text;
+    double left, top, right, bottom;  // mm
+    double centre() const { return (left + right) / 2; }
+};
+
+// The words of a PDF with their boxes, as poppler sees them.
+QVector<PdfWord> pdfWords(const QString &pdf, QSizeF *pageSize = nullptr, int *pages = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000))
+        return {};
+    QVector<PdfWord> words;
+    QXmlStreamReader xml(tool.readAllStandardOutput());
+    int page = 0;
+    const double mm = 25.4 / 72;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+            if (pageSize)
+                *pageSize = QSizeF(a.value("width").toDouble() * mm, a.value("height").toDouble() * mm);
+        } else if (xml.name() == QLatin1String("word")) {
+            words.append({page, QString(), a.value("xMin").toDouble() * mm, a.value("yMin").toDouble() * mm,
+                          a.value("xMax").toDouble() * mm, a.value("yMax").toDouble() * mm});
+            words.last().text = xml.readElementText();
+        }
+    }
+    if (pages)
+        *pages = page;
+    return words;
+}
+
+const PdfWord *pdfWord(const QVector<PdfWord> &words, int page, const QString &text)
+{
+    for (const PdfWord &w : words)
+        if (w.page == page && w.text == text)
+            return &w;
+    return nullptr;
+}
+
+int runBlankar(const QStringList &args, QString *errors = nullptr)
+{
+    QProcess blankar;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the program must choose the headless platform itself
+    env.remove(QStringLiteral("DISPLAY"));
+    blankar.setProcessEnvironment(env);
+    blankar.start(QStringLiteral(BLANKAR_EXECUTABLE), args);
+    if (!blankar.waitForFinished(60000))
+        return -1;
+    if (errors)
+        *errors = QString::fromUtf8(blankar.readAllStandardError());
+    return blankar.exitStatus() == QProcess::NormalExit ? blankar.exitCode() : -1;
+}
+
+} // namespace
+
+void TestRender::exportSheetToPdf()
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("group.ini");
+    QFile f(settings);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[CommonData]\nSchool1=\"^\xd0\x9b\xd1\x96\xd0\xb4\xd0\xb5\xd1\x80^\"\nBeginDate=2021-09-01\n"
+            "edGolova=\xd0\x91\xd0\xbe\xd0\xbd\xd0\xb4\xd0\xb0\xd1\x80\n[FontFIO]\nSize=14\n");
+    f.close();
+    const QString pdf = dir.filePath("group.pdf");
+    QString errors;
+    QCOMPARE(runBlankar({"--export-pdf", pdf, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
+                         "--side", "both"},
+                        &errors),
+             0);
+    QVERIFY2(errors.trimmed().isEmpty() || !errors.contains(QStringLiteral("Не вдалося")), qPrintable(errors));
+
+    QSizeF page;
+    int pages = 0;
+    const QVector<PdfWord> words = pdfWords(pdf, &page, &pages);
+    QCOMPARE(pages, 6);  // three graduates, front then back for each
+    QVERIFY(qAbs(page.width() - 210) < 0.5 && qAbs(page.height() - 148) < 0.5);
+    // Only the data: nothing of the grey blank.
+    for (const PdfWord &w : words)
+        QVERIFY2(w.text != QStringLiteral("ДОДАТОК") && w.text != QStringLiteral("навча"), qPrintable(w.text));
+
+    const PdfWord *name = pdfWord(words, 1, QStringLiteral("Іваненко"));
+    QVERIFY(name);
+    QVERIFY(qAbs(name->centre() - 54) < 0.3);
+    QVERIFY(qAbs(name->bottom - 31) < 0.3);
+    const PdfWord *mark = pdfWord(words, 1, QStringLiteral("десять"));
+    QVERIFY(mark);
+    QVERIFY(qAbs(mark->left - 74) < 0.3);
+    QVERIFY(qAbs(mark->bottom - 99) < 0.3);
+    const PdfWord *month = pdfWord(words, 1, QStringLiteral("вересня"));
+    QVERIFY(month);
+    QVERIFY(qAbs(month->left - 47) < 0.3);
+    QVERIFY(qAbs(month->bottom - 45) < 0.3);
+    QVERIFY(pdfWord(words, 1, QStringLiteral("\"Лідер\"")));
+    const PdfWord *regNum = pdfWord(words, 2, QStringLiteral("101"));
+    QVERIFY(regNum);
+    QVERIFY(qAbs(regNum->left - 56) < 0.3);
+    QVERIFY(qAbs(regNum->bottom - 122) < 0.3);
+    const PdfWord *golova = pdfWord(words, 2, QStringLiteral("Бондар"));
+    QVERIFY(golova);
+    QVERIFY(qAbs(golova->left - 15) < 0.3);
+    QVERIFY(pdfWord(words, 3, QStringLiteral("Коваль")));
+    QVERIFY(pdfWord(words, 5, QStringLiteral("Сидоренко-Бойко")));
+
+    // A layout file moves the data with it.
+    const QString moved = dir.filePath("moved.pdf");
+    QCOMPARE(runBlankar({"--export-pdf", moved, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
+                         "--layout", testDataPath("layout_links.blf")}),
+             0);
+    const QVector<PdfWord> front = pdfWords(moved, nullptr, &pages);
+    QCOMPARE(pages, 3);
+    QVERIFY(qAbs(pdfWord(front, 1, QStringLiteral("ВК"))->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::SeriaLine)) < 0.3);
+}
+
+void TestRender::exportFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString sheet = testDataPath("graduates.xlsx");
+    QTest::newRow("no sheet") << QStringList{"--export-pdf", "OUT"} << 2 << "--sheet";
+    QTest::newRow("bad side") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--side", "left"} << 2 << "--side";
+    QTest::newRow("unreadable sheet") << QStringList{"--export-pdf", "OUT", "--sheet", testDataPath("truncated.xlsx")}
+                                      << 1 << "truncated.xlsx";
+    QTest::newRow("missing layout") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--layout", "/no/such.blf"}
+                                    << 1 << "/no/such.blf";
+    QTest::newRow("missing settings") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--settings", "/no/such.ini"}
+                                      << 1 << "/no/such.ini";
+    QTest::newRow("unwritable output") << QStringList{"--export-pdf", "/no/such/folder/out.pdf", "--sheet", sheet}
+                                       << 1 << "/no/such/folder/out.pdf";
+}
+
+void TestRender::exportFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.pdf");
+    args.replaceInStrings(QStringLiteral("OUT"), out);
+    QString errors;
+    QCOMPARE(runBlankar(args, &errors), status);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY(!QFile::exists(out));
 }
 
 BLANKAR_TEST_MAIN(TestRender)

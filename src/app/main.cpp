@@ -3,6 +3,8 @@
 #include "update/aboutbox.h"
 #include "update/version.h"
 #include "layout/blanksettingsform.h"
+#include "data/sheetdump.h"
+#include "print/exportcommand.h"
 #include "util/paths.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -50,6 +53,32 @@ void applyLook(QApplication &app)
         "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
 }
 
+int runExport(const QCommandLineParser &parser, const QCommandLineOption &exportPdf, const QCommandLineOption &sheet,
+              const QCommandLineOption &layout, const QCommandLineOption &settings, const QCommandLineOption &side)
+{
+    auto fail = [](const QString &message, int status) {
+        std::fputs(message.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return status;
+    };
+    ExportCommand command;
+    command.outputPath = parser.value(exportPdf);
+    command.sheetPath = parser.value(sheet);
+    command.layoutPath = parser.value(layout);
+    command.settingsPath = parser.value(settings);
+    if (command.sheetPath.isEmpty())
+        return fail(QStringLiteral("Для --export-pdf потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
+    if (!ExportCommand::parseSide(parser.value(side), &command.side))
+        return fail(QStringLiteral("--side може бути лише front, back або both."), 2);
+    // Without a settings file the user's own settings store is read.
+    QString error;
+    if (command.settingsPath.isEmpty() && !Paths::init(&error))
+        return fail(error, 1);
+    if (command.run(&error) != 0)
+        return fail(error, 1);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,7 +105,36 @@ int main(int argc, char *argv[])
                                  QStringLiteral("Оціночна відомість (імпортується) або файл макету .blf "
                                                 "(відкривається) після запуску."),
                                  QStringLiteral("[файл]"));
+    const QCommandLineOption dumpSheet(
+        QStringLiteral("dump-sheet"),
+        QStringLiteral("Вивести у форматі JSON те, що імпорт прочитає з оціночної відомості, і завершити роботу."),
+        QStringLiteral("відомість"));
+    parser.addOption(dumpSheet);
+    const QCommandLineOption exportPdf(
+        QStringLiteral("export-pdf"),
+        QStringLiteral("Зберегти додатки всіх випускників відомості (--sheet) у PDF без вікна і завершити роботу."),
+        QStringLiteral("файл.pdf"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"), QStringLiteral("Оціночна відомість для --export-pdf."),
+                                   QStringLiteral("відомість"));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("Файл макету .blf для --export-pdf (без нього: макет з "
+                                                   "налаштувань або макет за замовчуванням)."),
+                                    QStringLiteral("файл.blf"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Звичайний INI-файл зі спільними даними, шрифтами та "
+                                                     "параметрами для --export-pdf (без нього: налаштування "
+                                                     "користувача)."),
+                                      QStringLiteral("файл.ini"));
+    const QCommandLineOption side(QStringLiteral("side"),
+                                  QStringLiteral("Сторона для --export-pdf: front (с. 2-3, типово), back (с. 1-4) "
+                                                 "або both (обидві, для кожного випускника по черзі)."),
+                                  QStringLiteral("front|back|both"), QStringLiteral("front"));
+    parser.addOptions({exportPdf, sheet, layout, settings, side});
     parser.process(app);
+    if (parser.isSet(dumpSheet))
+        return SheetDump::run(parser.value(dumpSheet));
+    if (parser.isSet(exportPdf))
+        return runExport(parser, exportPdf, sheet, layout, settings, side);
 
     applyLook(app);
 

@@ -88,6 +88,7 @@ TMainF::TMainF(QWidget *parent)
     UpdateCaption();
 
     createActions();
+    connectImportCommands();
     createMenus();
     createRibbon();
     createCentralArea();
@@ -95,6 +96,7 @@ TMainF::TMainF(QWidget *parent)
     createSharedDataPanels();
     createPartialPrintPanel();
     createPreview();
+    createLayoutEditing();
     createWaitPanel();
     createPrintCommands();
 
@@ -331,10 +333,6 @@ void TMainF::createActions()
     connect(mExit, &QAction::triggered, this, &QWidget::close);
     connect(acFonts, &QAction::triggered, this, [this] { runGuarded([this] { acFontsExecute(); }); });
     connect(mDefaultFonts, &QAction::triggered, this, [this] { runGuarded([this] { applyFont(RoleRestoreDefaults); }); });
-    connect(acBlankSettings, &QAction::triggered, this, [this] {
-        if (m_settingsDialog)
-            m_settingsDialog->exec();
-    });
     connect(acShowAbout, &QAction::triggered, this, [this] {
         if (m_aboutBox)
             m_aboutBox->exec();
@@ -976,16 +974,6 @@ void TMainF::applyFont(int role)
 
 // ---------------------------------------------------------------------------
 // Work of other subsystems, reached from the shell
-
-void TMainF::ImportWorkbook(const QString &path)
-{
-    Q_UNUSED(path)
-}
-
-bool TMainF::FormCloseQuery()
-{
-    return true;
-}
 
 void TMainF::UpdateTimerTimer()
 {

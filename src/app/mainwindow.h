@@ -1,13 +1,16 @@
 #pragma once
 
+#include "layout/prevpos.h"
 #include "render/blankmodel.h"
 
 #include <functional>
 
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <QVector>
 
 class BlankPrinter;
 class QAction;
@@ -136,6 +139,10 @@ public:
 
     // Assessment-sheet import.
     void ImportWorkbook(const QString &path);
+    void acImportFromExcelExecute();
+    void acOpenTemplateExecute();
+    static QString templateFileName();
+    static QString importFilter();
 
     // Layout (mainwindow_layout.cpp).
     TBlankSettingsF *settingsForm() const;
@@ -177,10 +184,29 @@ public:
     void ImgPreviewClick();
     DeviceMapping previewMapping() const;
     bool entryFieldShown() const { return m_entryFieldShown; }
-    // Pointer on a layout line (interactive editing).
+    // Calibrating on the preview (mainwindow_editing.cpp): the pointer on a
+    // layout line, the arrow keys, undo and the layout commands.
     void ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
     void ImgLineMouseMove(TImgLine *line, const QPoint &pos);
     void ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
+    // A key released anywhere in the window; `target` is the control that
+    // has it, `modifiers` those held when the key went down.
+    void FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers);
+    void CommitLayoutChange(TImgLine *line, int oldX, double oldY);
+    void PushUndo(TImgLine *line, int oldX, double oldY);
+    // Creating the settings dialog starts the undo history afresh.
+    void clearUndoStack();
+    const QVector<TPrevPos> &undoStack() const { return m_undoStack; }
+    bool layoutModified() const;
+    void acUndoExecute();
+    // Whether the layout went into a file.
+    bool acSaveBlankSettingsExecute();
+    void acRestoreDefaultBlankExecute();
+    void acOpenBlankExecute();
+    void acBlankSettingsExecute();
+    // The active line's place in the status bar.
+    void ActionList32Update();
+    static QString activeLineStatus(int x, double y, const QLocale &locale = QLocale());
 
     // Settings store.
     enum class StoreScope { Full, SchoolLinesOnly };
@@ -230,6 +256,12 @@ private:
     void runGuarded(const std::function<void()> &command);
     void createSharedDataPanels();
     void createPreview();
+    void createLayoutEditing();
+    void loadLayoutSettings(const QString &path);
+    void applyLayoutSettings();
+    void setLayoutModified(bool on);
+    // Fields to lines after lines were moved, so linked lines follow.
+    void displayAndApplyLayout();
     bool previewEventFilter(QObject *watched, QEvent *event);
     void scheduleWindowRepaint();
     QSize pageSizeInPixels() const;
@@ -245,11 +277,13 @@ private:
     void HttpWorkBegin(qint64 expectedBytes);
     void HttpWork(qint64 bytesReceived);
     void HttpWorkEnd();
+    void connectImportCommands();
 
     BlankModel m_model;
     QString m_lastFileName;
     QString m_importedFileName;
     bool m_stopRequested = false;
+    bool m_importing = false;
     QString m_helpText;
     bool m_shownOnce = false;
     bool m_storeLoaded = false;
@@ -262,6 +296,14 @@ private:
     QList<TImgLine *> m_spreadLines;
     QList<TImgLine *> m_backLines;
     TImgLine *m_activeLine = nullptr;
+    QVector<TPrevPos> m_undoStack;
+    // The pressed point within the dragged line and where the line stood.
+    QPoint m_dragPress;
+    int m_dragOldX = 0;
+    double m_dragOldY = 0.0;
+    // The arrow key last pressed and the modifiers held at that moment.
+    int m_arrowDown = 0;
+    Qt::KeyboardModifiers m_arrowDownModifiers;
     QPointer<QDialog> m_aboutBox;
     TFontDialog *m_fontDlg = nullptr;
 

@@ -15,6 +15,16 @@ namespace {
 const QString kBackDataFilter = QStringLiteral("Файли даних задньої сторінки (*.bdf)|*.bdf");
 const QString kQualSection = QStringLiteral("mmQualification");
 const QString kFieldsSection = QStringLiteral("Fields");
+// A missing file reads as empty; one that exists but cannot be read ends the command.
+IniFile readBackDataFile(const QString &path)
+{
+    IniFile ini;
+    QString error;
+    if (!ini.load(path, &error))
+        throw BlankarError(QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+    return ini;
+}
+
 } // namespace
 
 void TMainF::acOpenBackDataExecute()
@@ -22,10 +32,7 @@ void TMainF::acOpenBackDataExecute()
     const QString path = FileDialog::getOpenFileName(this, kBackDataFilter);
     if (path.isEmpty())
         return;
-    IniFile ini;
-    QString error;
-    if (!ini.load(path, &error))
-        throw BlankarError(QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+    const IniFile ini = readBackDataFile(path);
     QStringList lines;
     for (int i = 1; i <= 5; ++i)
         lines << ini.readString(kQualSection, QStringLiteral("Line%1").arg(i));
@@ -42,15 +49,13 @@ void TMainF::acSaveBackDataExecute()
     if (path.isEmpty())
         return;
     // Other keys of an existing file stay as they were.
-    IniFile ini;
-    QString error;
-    if (!ini.load(path, &error))
-        throw BlankarError(QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
+    IniFile ini = readBackDataFile(path);
     const QStringList lines = BackSharedDataPanel->qualificationLines();
     for (int i = 0; i < lines.size(); ++i)
         ini.writeString(kQualSection, QStringLiteral("Line%1").arg(i + 1), lines.at(i));
     ini.writeString(kFieldsSection, QStringLiteral("edGolova"), BackSharedDataPanel->edGolova->text());
     ini.writeString(kFieldsSection, QStringLiteral("edDirector"), BackSharedDataPanel->edDirector->text());
+    QString error;
     if (!ini.save(path, &error))
         throw BlankarError(QStringLiteral("Не вдалося зберегти файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));
 }

@@ -8,32 +8,28 @@
 #include <QAction>
 #include <QFileInfo>
 
-namespace {
-
 // Through the dialog when it exists, so its fields show what was loaded;
 // a window without the dialog (tests, tools) applies the same rules.
-void loadLayoutFrom(TMainF &w, const QString &path)
+void TMainF::loadLayoutSettings(const QString &path)
 {
-    if (TBlankSettingsF *form = w.settingsForm()) {
+    if (TBlankSettingsF *form = settingsForm()) {
         form->LoadSettings(path);
         return;
     }
     LayoutFields fields = LayoutFields::factory();
-    LayoutRules::loadSettings(path, w.model().layout, fields);
-    w.SyncLayoutLines();
+    LayoutRules::loadSettings(path, m_model.layout, fields);
+    SyncLayoutLines();
 }
 
-void applyLayoutFields(TMainF &w)
+void TMainF::applyLayoutSettings()
 {
-    if (TBlankSettingsF *form = w.settingsForm()) {
+    if (TBlankSettingsF *form = settingsForm()) {
         form->ApplySettings();
         return;
     }
-    LayoutRules::applySettings(LayoutFields::factory(), w.model().layout);
-    w.SyncLayoutLines();
+    LayoutRules::applySettings(LayoutFields::factory(), m_model.layout);
+    SyncLayoutLines();
 }
-
-} // namespace
 
 TBlankSettingsF *TMainF::settingsForm() const
 {
@@ -44,12 +40,12 @@ void TMainF::LoadStartLayout()
 {
     CreateLayoutLines();
     if (!m_lastFileName.isEmpty() && QFileInfo(m_lastFileName).isFile()) {
-        loadLayoutFrom(*this, m_lastFileName);
+        loadLayoutSettings(m_lastFileName);
         acRestoreDefaultBlank->setEnabled(true);
     } else {
         // The remembered name stays, also for a file deleted since: the next
         // save creates it again.
-        applyLayoutFields(*this);
+        applyLayoutSettings();
         acRestoreDefaultBlank->setEnabled(false);
     }
     ShowLayoutLines();
@@ -94,7 +90,7 @@ void TMainF::CreateLayoutLines()
 
 void TMainF::LoadLayoutFile(const QString &path)
 {
-    loadLayoutFrom(*this, path);
+    loadLayoutSettings(path);
     m_lastFileName = path;
     AfterLayoutOpened();
 }
@@ -118,6 +114,7 @@ void TMainF::SelectLine(TImgLine *line)
         PanelPreview->setFocus();
         line->SetBlack();
     }
+    ActionList32Update();
 }
 
 void TMainF::RescaleLines()
@@ -134,6 +131,7 @@ void TMainF::SyncLayoutLines()
         l->syncToValues();
     for (TImgLine *l : std::as_const(m_backLines))
         l->syncToValues();
+    ActionList32Update();
 }
 
 void TMainF::ShowLayoutLines()
@@ -157,24 +155,4 @@ void TMainF::LayoutApplied()
     BlankRebuild();
     Redraw();
     UpdateCaption();
-}
-
-void TMainF::ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos)
-{
-    Q_UNUSED(line)
-    Q_UNUSED(button)
-    Q_UNUSED(pos)
-}
-
-void TMainF::ImgLineMouseMove(TImgLine *line, const QPoint &pos)
-{
-    Q_UNUSED(line)
-    Q_UNUSED(pos)
-}
-
-void TMainF::ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos)
-{
-    Q_UNUSED(line)
-    Q_UNUSED(button)
-    Q_UNUSED(pos)
 }

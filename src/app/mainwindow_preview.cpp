@@ -110,6 +110,9 @@ void TMainF::BlankRebuild()
 {
     setPanelSize(pageSizeInPixels());
     ImgBlank->resizeAndClear(PanelPreview->size());
+    // A layout with another page size: the data layer must cover the new panel too.
+    if (ImgPreview->size() != PanelPreview->size())
+        ImgPreview->resizeAndClear(PanelPreview->size());
     const bool back = acSideSwitch->isChecked();
     {
         QPainter painter(&ImgBlank->image());

@@ -41,6 +41,7 @@ TBlankSettingsF::TBlankSettingsF(TMainF *mainForm) : QDialog(mainForm), m_main(m
     setObjectName(QStringLiteral("TBlankSettingsF"));
     setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
     setModal(true);
+    mainForm->clearUndoStack();
 
     auto *root = new QVBoxLayout(this);
 
@@ -375,12 +376,19 @@ bool TBlankSettingsF::btnSaveClick()
 
 bool TBlankSettingsF::btnOpenClick()
 {
+    if (!openStep())
+        return false;
+    m_main->postLayoutApplied();
+    return true;
+}
+
+bool TBlankSettingsF::openStep()
+{
     const QString name = FileDialog::getOpenFileName(this, fileFilter());
     if (name.isEmpty())
         return false;
     LoadSettings(name);
     m_main->setLastFileName(name);
-    m_main->postLayoutApplied();
     return true;
 }
 

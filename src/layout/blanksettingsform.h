@@ -48,6 +48,9 @@ public:
     // Return whether a file was chosen and handled.
     bool btnSaveClick();
     bool btnOpenClick();
+    // "Відкрити..." without the notification: the open dialog, then the
+    // chosen file is loaded and becomes the current layout file.
+    bool openStep();
     void btnRestoreDefaultsClick();
 
 protected:

@@ -161,11 +161,16 @@ void TImgLine::syncToValues()
     rebuildHint();
 }
 
-QString TImgLine::hintText(int x, double y, const QLocale &locale)
+QString TImgLine::shownY(double y, const QLocale &locale)
 {
     QLocale loc = locale;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QString yText = loc.toString(y, 'f', 1).rightJustified(4, QLatin1Char(' '));
+    return loc.toString(y, 'f', 1).rightJustified(4, QLatin1Char(' '));
+}
+
+QString TImgLine::hintText(int x, double y, const QLocale &locale)
+{
+    const QString yText = shownY(y, locale);
     return QStringLiteral("Зліва <b>%1</b> мм;<br>Зверху <b>%2</b> мм <p><p>Для переміщення використовуйте "
                           "<b>мишу</b> або <b>стрілки</b> клавіатури.<p>Для більш точного переміщення "
                           "утримуйте <b>Ctrl</b> разом зі стрілками.")

@@ -56,6 +56,8 @@ public:
     void syncToValues();
 
     static QString hintText(int x, double y, const QLocale &locale = QLocale());
+    // Y as the hint and the status bar show it: one decimal, at least four characters.
+    static QString shownY(double y, const QLocale &locale = QLocale());
 
 signals:
     void mouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
