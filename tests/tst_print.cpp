@@ -202,6 +202,7 @@ private slots:
     void switchesOnPaper_data();
     void switchesOnPaper();
 
+    void importedGroupPrints();
     void pdfOfTheCurrentGraduate();
     void pdfOfTheGroup();
     void stoppedGroupPdfLeavesNoFile();
@@ -798,6 +799,33 @@ void TestPrint::switchesOnPaper()
 
 // ---------------------------------------------------------------------------
 // Printing to PDF
+
+void TestPrint::importedGroupPrints()
+{
+    for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})
+        QVERIFY(!w->action(QLatin1String(name))->isEnabled());
+    w->ImportWorkbook(testDataPath(QStringLiteral("graduates.ods")));
+    QCOMPARE(w->pupilList()->count(), 3);
+    // The import enables printing, and saving as PDF with it.
+    for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})
+        QVERIFY2(w->action(QLatin1String(name))->isEnabled(), name);
+
+    const QString pdf = printToPdf(QStringLiteral("page.pdf"));
+    QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(MessageBox::shown().isEmpty());
+    const QStringList page = wordTexts(pdfWords(pdf));
+    QVERIFY(page.contains(QStringLiteral("Іваненко")));
+    QVERIFY(page.contains(QStringLiteral("12345")));
+    QCOMPARE(w->pupilList()->currentRow(), 1);
+
+    const QString group = tmp->filePath(QStringLiteral("group.pdf"));
+    FileDialog::setNextFileName(group);
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnPrintGroupToPdf")), Qt::LeftButton);
+    QCOMPARE(pdfInfo(group).pages, 3);
+    const char *numbers[] = {"12345", "012346", "12347"};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(wordTexts(pdfWords(group, i + 1)).contains(QLatin1String(numbers[i])));
+}
 
 void TestPrint::pdfOfTheCurrentGraduate()
 {
