@@ -29,6 +29,7 @@
 #include <QFrame>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -203,6 +204,7 @@ private slots:
 
     // Import in the main window
     void windowImport();
+    void windowImportFromDropAndCommandLine();
     void windowImportFailureKeepsList_data();
     void windowImportFailureKeepsList();
     void windowManyMarksMenu_data();
@@ -1175,6 +1177,34 @@ QStringList listItems(const TMainF &w)
 }
 
 } // namespace
+
+void TestData::windowImportFromDropAndCommandLine()
+{
+    // A file named on the command line is imported once the window has been shown.
+    {
+        TMainF w;
+        w.openWhenShown(testDataPath("graduates.ods"));
+        QCOMPARE(w.importedFileName(), QString());
+        w.show();
+        QTRY_COMPARE(w.importedFileName(), testDataPath("graduates.ods"));
+        QCOMPARE(w.pupilList()->count(), 3);
+    }
+    // Two sheets dropped at once: only the first is imported.
+    auto w = shownWindow();
+    QVERIFY(w);
+    auto *mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(testDataPath("no_subjects.xlsx")),
+                   QUrl::fromLocalFile(testDataPath("graduates.xlsx"))});
+    const QPoint at = w->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    QTRY_COMPARE(w->importedFileName(), testDataPath("no_subjects.xlsx"));
+    QTest::qWait(50);
+    QCOMPARE(listItems(*w), QStringList{"Перший Учень"});
+    delete mime;
+}
 
 void TestData::windowImport()
 {
