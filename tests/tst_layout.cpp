@@ -331,6 +331,11 @@ void TestLayout::loadRules()
     // The fields show what was loaded, with the locale's separator.
     const LineSpec &spec = lineSpec(id);
     QCOMPARE(fields.text(QLatin1String(spec.yField)), LayoutRules::yFieldText(layout.y(id)));
+    if (file == QLatin1String("layout_garbage.blf")) {
+        // A page of no size cannot be drawn or printed: the default stands.
+        QCOMPARE(layout.PageWidth, 210);
+        QCOMPARE(layout.PageHeight, 148);
+    }
     if (file == QLatin1String("layout_links.blf")) {
         QCOMPARE(layout.PageWidth, 211);
         QCOMPARE(layout.PageHeight, 149);
@@ -472,6 +477,8 @@ void TestLayout::applyReadsFieldTexts_data()
                                       << "" << -1 << 210.0;
     QTest::newRow("page width") << true << "edPageWidth"
                                 << "297" << -1 << 297.0;
+    QTest::newRow("a page of no width") << true << "edPageWidth"
+                                        << "0" << -1 << 210.0;
 }
 
 void TestLayout::applyReadsFieldTexts()

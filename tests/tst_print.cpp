@@ -357,6 +357,7 @@ void TestPrint::panelClosesAndKeepsTheSwitches_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("Закрити") << "close";
     QTest::newRow("a graduate chosen") << "graduate";
+    QTest::newRow("the graduate already selected clicked") << "same graduate";
     QTest::newRow("another ribbon page") << "page";
     QTest::newRow("a click on the preview") << "preview";
 }
@@ -369,6 +370,8 @@ void TestPrint::panelClosesAndKeepsTheSwitches()
     b.FIO = QStringLiteral("Петренко Петро");
     w->model().Pupils = {a, b};
     w->fillPupilList();
+    w->selectPupil(0);
+    QTest::qWait(10);  // the selection change of the program settles before the user's click
     openPanel();
     clickBox(w->partialPrintPanel()->findChild<QCheckBox *>(QStringLiteral("cbPrintFIO")));
     if (how == QLatin1String("close"))
@@ -376,6 +379,9 @@ void TestPrint::panelClosesAndKeepsTheSwitches()
     else if (how == QLatin1String("graduate"))
         QTest::mouseClick(w->pupilList()->viewport(), Qt::LeftButton, {},
                           w->pupilList()->visualItemRect(w->pupilList()->item(1)).center());
+    else if (how == QLatin1String("same graduate"))
+        QTest::mouseClick(w->pupilList()->viewport(), Qt::LeftButton, {},
+                          w->pupilList()->visualItemRect(w->pupilList()->item(0)).center());
     else if (how == QLatin1String("preview"))
         QTest::mouseClick(dataLayer(), Qt::LeftButton, {}, QPoint(20, 20));
     else

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -966,9 +967,11 @@ std::unique_ptr<TMainF> shownWindow()
 
 void sendWheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
 {
+    static ulong clock = 1000;
     const QPointF at(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
+    wheel.setTimestamp(clock += 40);
     QApplication::sendEvent(target, &wheel);
 }
 
@@ -1034,6 +1037,7 @@ void TestRender::wheelZoom_data()
     QTest::newRow("down at 0.03 does nothing") << 0.03f << -120 << true << 0.03f;
     QTest::newRow("down at 0.04") << 0.04f << -120 << true << 0.03f;
     QTest::newRow("up") << 1.0f << 120 << true << 1.01f;
+    QTest::newRow("a fine wheel: half a notch does nothing") << 1.0f << 60 << true << 1.0f;
     QTest::newRow("without Ctrl it only scrolls") << 1.0f << -120 << false << 1.0f;
 }
 
@@ -1047,10 +1051,23 @@ void TestRender::wheelZoom()
     QVERIFY(w);
     w->model().preview.setZoomFactor(start);
     QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    sendWheel(w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"))->viewport(), delta,
+    // Over the preview the event travels up through the scroll box to the
+    // window: one notch is still one step.
+    sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta,
               ctrl ? Qt::ControlModifier : Qt::NoModifier);
-    QVERIFY(qAbs(w->model().preview.zoomFactor() - expected) < 1e-5);
+    QVERIFY2(qAbs(w->model().preview.zoomFactor() - expected) < 1e-5,
+             qPrintable(QString::number(w->model().preview.zoomFactor())));
     QCOMPARE(redraws.count(), expected == start ? 0 : 1);
+    if (delta == 60) {
+        // The second half makes the notch.
+        sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta, Qt::ControlModifier);
+        QVERIFY(qAbs(w->model().preview.zoomFactor() - 1.01f) < 1e-5);
+    }
+    if (ctrl && delta == 120) {
+        // Over the graduate list too, the window zooms by one step a notch.
+        sendWheel(w->pupilList()->viewport(), delta, Qt::ControlModifier);
+        QVERIFY(qAbs(w->model().preview.zoomFactor() - (expected + 0.01f)) < 1e-5);
+    }
 }
 
 void TestRender::trackBarAndRepaint()
@@ -1120,7 +1137,8 @@ void TestRender::attestationEntryField()
 
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(field->isVisible());
-    field->setPlainText(QStringLiteral("Теорія - добре\nПрактика - відмінно"));
+    // Enter after the last line, as one types: no empty row of its own.
+    field->setPlainText(QStringLiteral("Теорія - добре\nПрактика - відмінно\n"));
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(!field->isVisible());
     QCOMPARE(m.Pupils[0].DPA, QStringList({"Теорія - добре", "Практика - відмінно"}));
@@ -1133,8 +1151,15 @@ void TestRender::attestationEntryField()
     QVERIFY(field->isVisible());
     w->action(QStringLiteral("acSideSwitch"))->trigger();
     QVERIFY(!field->isVisible());
+    // Back on the front with the marks switched off the table is not drawn,
+    // so the hint that turning the page cleared stays cleared.
+    w->action(QStringLiteral("acPrintMarks"))->setChecked(false);
     w->action(QStringLiteral("acSideSwitch"))->trigger();
     QVERIFY(!field->isVisible());
+    QCOMPARE(data->toolTip(), QString());
+    w->action(QStringLiteral("acPrintMarks"))->setChecked(true);
+    w->Redraw();
+    QCOMPARE(data->toolTip(), AttestationEntryHint);
 
     // When the attestation comes from the sheet, a click only closes the
     // partial-print panel and deactivates the line.

@@ -564,7 +564,18 @@ void TMainF::createCentralArea()
     lbPupils->setObjectName(QStringLiteral("lbPupils"));
     lbPupils->setToolTip(QStringLiteral("<b>Список учнів</b>, що імпортовано з MS Excel"));
     leftLayout->addWidget(lbPupils);
-    connect(lbPupils, &QListWidget::currentRowChanged, this, [this](int) { runGuarded([this] { lbPupilsClick(); }); });
+    // A press that changes the row runs the selection change through
+    // currentRowChanged; a press on the row already selected runs it too.
+    connect(lbPupils, &QListWidget::currentRowChanged, this, [this](int) {
+        m_rowJustChanged = true;
+        QTimer::singleShot(0, this, [this] { m_rowJustChanged = false; });
+        runGuarded([this] { lbPupilsClick(); });
+    });
+    connect(lbPupils, &QListWidget::itemPressed, this, [this](QListWidgetItem *) {
+        if (!m_rowJustChanged)
+            runGuarded([this] { lbPupilsClick(); });
+        m_rowJustChanged = false;
+    });
 
     sScrollBox = new QScrollArea(central);
     sScrollBox->setObjectName(QStringLiteral("sScrollBox"));
@@ -755,6 +766,9 @@ void TMainF::UpdateCaption()
 void TMainF::ShowWaitPanel(bool show, const QString &status)
 {
     if (show) {
+        // A click on "Зупинити" belongs to the work the panel is shown for,
+        // never to the next one.
+        m_stopRequested = false;
         WaitPanel->show();
         WaitPanel->raise();
         WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);

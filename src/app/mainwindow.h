@@ -368,6 +368,10 @@ private:
     TPreviewLayer *ImgPreview = nullptr;
     QPlainTextEdit *mmDPA = nullptr;
     bool m_entryFieldShown = false;
+    bool m_rowJustChanged = false;
+    int m_wheelRemainder = 0;
+    const QEvent *m_lastWheel = nullptr;
+    quint64 m_lastWheelTime = 0;
     bool m_repaintPending = false;
     QFont m_dataLayerFont = QFont(QStringLiteral("Times New Roman"));
     QString m_lastSchoolText;

@@ -12,6 +12,7 @@
 #include "util/numbers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +60,8 @@ void TMainF::createPreview()
     connect(acSideSwitch, &QAction::triggered, this, [this] { runGuarded([this] { acSideSwitchExecute(); }); });
     connect(acBlankAppearance, &QAction::triggered, this, &TMainF::acBlankAppearanceExecute);
     ZoomTrackBar->installEventFilter(this);
-    sScrollBox->installEventFilter(this);
+    // The wheel zooms over the whole window, whichever control is under it.
+    qApp->installEventFilter(this);
 
     // Every change of the table options is seen on the preview at once.
     connect(mAllowDopBottomRow, &QAction::triggered, this, [this] { runGuarded([this] { Redraw(); }); });
@@ -238,6 +240,7 @@ void TMainF::acSideSwitchExecute()
         }
         ImgPreview->setToolTip(kBackSideHint);
     } else {
+        m_model.previewHint.clear();
         ImgPreview->setToolTip(QString());
     }
     ShowLayoutLines();
@@ -280,6 +283,10 @@ void TMainF::ImgPreviewClick()
             for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
                 lines << b.text();
         }
+        // An Enter after the last result is no row of its own: it would only
+        // push the block one row up from the page's last line.
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
         pupil->DPA = lines;
     }
     Redraw();
@@ -287,13 +294,22 @@ void TMainF::ImgPreviewClick()
 
 bool TMainF::previewEventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && (watched == sScrollBox || watched == sScrollBox->viewport())) {
+    if (event->type() == QEvent::Wheel) {
+        // Seen here for every widget the event passes on its way up, so it is
+        // counted only once; notches of fine wheels and touchpads add up.
         auto *wheel = static_cast<QWheelEvent *>(event);
-        if (wheel->modifiers() & Qt::ControlModifier) {
-            const int notches = wheel->angleDelta().y() / 120;
-            if (notches != 0)
-                runGuarded([this, notches] { zoomByWheel(notches); });
-        }
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (!target || target->window() != this || (wheel->modifiers() & Qt::ControlModifier) == 0)
+            return false;
+        if (event == m_lastWheel && wheel->timestamp() == m_lastWheelTime)
+            return false;
+        m_lastWheel = event;
+        m_lastWheelTime = wheel->timestamp();
+        m_wheelRemainder += wheel->angleDelta().y();
+        const int notches = m_wheelRemainder / 120;
+        m_wheelRemainder -= notches * 120;
+        if (notches != 0)
+            runGuarded([this, notches] { zoomByWheel(notches); });
         return false;  // the scroll box still scrolls
     }
     if (watched == ZoomTrackBar && event->type() == QEvent::MouseButtonRelease) {

@@ -99,6 +99,13 @@ constexpr double kDefaultLastY = 137.0;
 constexpr int kDefaultPageWidth = 210;
 constexpr int kDefaultPageHeight = 148;
 
+// A blank without width or height cannot be drawn or printed: such a value
+// counts as unreadable and gives the default.
+int pageSize(int value, int fallback)
+{
+    return value > 0 ? value : fallback;
+}
+
 // The order in which applying the fields visits the lines of the spread.
 const LineId kSpreadApplyOrder[] = {
     L::SeriaLine,          L::NumberLine,         L::Fio1Line,          L::Fio2Line,
@@ -303,8 +310,10 @@ void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields,
 
 void applySettings(const LayoutFields &fields, BlankLayout &layout, const QLocale &locale)
 {
-    layout.PageWidth = readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth);
-    layout.PageHeight = readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight);
+    layout.PageWidth = pageSize(readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth),
+                                kDefaultPageWidth);
+    layout.PageHeight = pageSize(readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight),
+                                 kDefaultPageHeight);
     for (LineId id : kSpreadApplyOrder)
         setFromFields(id, fields, layout, locale);
     layout.CenterXmm = layout.x(LineId::Fio1Line) + Numbers::nearest(layout.length(LineId::Fio1Line) / 2.0);
@@ -334,8 +343,10 @@ void readLayoutFile(const IniFile &ini, BlankLayout &layout)
     const QString nonLines = nonLinesSection();
     layout[LineId::LeftLastLine].Y = ini.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY);
     layout[LineId::RightLastLine].Y = ini.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY);
-    layout.PageWidth = ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth);
-    layout.PageHeight = ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight);
+    layout.PageWidth = pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth),
+                                kDefaultPageWidth);
+    layout.PageHeight = pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight),
+                                 kDefaultPageHeight);
     for (const LineDefault &d : kBackDefaults)
         readLine(d);
 }

@@ -84,4 +84,7 @@ L=
 X=15 mm
 Y=abc
 L=0x
+[NonLinesData]
+PageWidth=0
+PageHeight=-148
 """, encoding="utf-8-sig", newline="\n")
