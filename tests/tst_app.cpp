@@ -3,6 +3,7 @@
 #include "app/fontdialog.h"
 #include "app/helptexts.h"
 #include "app/mainwindow.h"
+#include "print/partialprintpanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -47,6 +48,8 @@ private slots:
     void init();
     void cleanup();
 
+    void fileDialogFilters_data();
+    void fileDialogFilters();
     void captionOnFirstStart();
     void caption_data();
     void caption();
@@ -83,6 +86,22 @@ void TestApp::init()
 void TestApp::cleanup()
 {
     w.reset();
+}
+
+void TestApp::fileDialogFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("patterns in the description") << "Файли MS Excel (*.xls; *.xlsx)|*.xls;*.xlsx"
+                                                 << "Файли MS Excel (*.xls *.xlsx)";
+    QTest::newRow("two filters") << "Файли макетів бланків (*.blf)|*.blf|Всі файли|*.*"
+                                 << "Файли макетів бланків (*.blf);;Всі файли (*.*)";
+}
+
+void TestApp::fileDialogFilters()
+{
+    QFETCH(QString, filter);
+    QTEST(FileDialog::qtFilter(filter), "expected");
 }
 
 void TestApp::captionOnFirstStart()
@@ -280,8 +299,10 @@ void TestApp::ribbonPageChangeClosesPartialPrint()
     QAction *partial = w->action(QStringLiteral("acShowPartialPrintPanel"));
     partial->trigger();
     QVERIFY(partial->isChecked());
+    QVERIFY(w->partialPrintPanel()->isVisibleTo(w.get()));
     w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"))->setCurrentIndex(4);
     QVERIFY(!partial->isChecked());
+    QVERIFY(!w->partialPrintPanel()->isVisibleTo(w.get()));
 }
 
 void TestApp::classifyDroppedFile_data()
@@ -353,6 +374,8 @@ void TestApp::droppedFiles()
     QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.get(), &drop);
     QTest::qWait(50);
+    // Only the first file counts: a layout after a folder is not opened either.
+    QCOMPARE(w->lastFileName(), QString());
     if (message.isEmpty()) {
         QVERIFY(MessageBox::shown().isEmpty());
     } else {
@@ -382,6 +405,11 @@ void TestApp::waitPanel()
     w->ShowWaitPanel(false, QString());
     QVERIFY(!panel->isVisible());
     QCOMPARE(status->text(), QString());
+    // A stop clicked for earlier work never stops the next one.
+    QVERIFY(w->stopRequested());
+    w->ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
+    QVERIFY(!w->stopRequested());
+    w->ShowWaitPanel(false, QString());
 }
 
 void TestApp::pupilSelectionAndNext()

@@ -174,6 +174,7 @@ private slots:
     void backDataRoundTrip_data();
     void backDataRoundTrip();
     void backDataFromAnOldInstallation();
+    void backDataReplacesAnEarlierSet();
     void backDataCommandsFollowTheSide();
     void backDataUnwritable();
     // Workbook reader
@@ -614,6 +615,26 @@ void TestData::backDataFromAnOldInstallation()
              QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
     QCOMPARE(w.backSharedDataPanel()->edGolova->text(), QString());
     QCOMPARE(w.model().shared.Golova, QString());
+}
+
+void TestData::backDataReplacesAnEarlierSet()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("group.bdf");
+    TMainF w;
+    w.show();
+    w.action("acSideSwitch")->trigger();
+    TBackSharedDataPanel *back = w.backSharedDataPanel();
+    back->setQualificationLines({"A1", "A2", "A3", "A4", "A5"});
+    FileDialog::setNextFileName(path);
+    w.action("acSaveBackData")->trigger();
+    back->setQualificationLines({"B1", "B2"});
+    FileDialog::setNextFileName(path);
+    w.action("acSaveBackData")->trigger();
+    FileDialog::setNextFileName(path);
+    w.action("acOpenBackData")->trigger();
+    // Nothing of the earlier group's qualification comes back.
+    QCOMPARE(back->qualificationLines(), QStringList({"B1", "B2", "", "", ""}));
 }
 
 void TestData::backDataCommandsFollowTheSide()

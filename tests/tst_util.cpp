@@ -120,6 +120,10 @@ void TestUtil::readDate()
     IniFile written;
     written.writeDate(QStringLiteral("S"), QStringLiteral("d"), QDate(2024, 7, 5));
     QCOMPARE(written.rawValue(QStringLiteral("S"), QStringLiteral("d")), QStringLiteral("05.07.2024"));
+    // Written under the Ukrainian locale, read under an American one: nothing is lost.
+    QCOMPARE(written.readDate(QStringLiteral("S"), QStringLiteral("d"), QDate(2000, 1, 1),
+                              QLocale(QLocale::English, QLocale::UnitedStates)),
+             QDate(2024, 7, 5));
 }
 
 void TestUtil::writeKeepsOtherContent()

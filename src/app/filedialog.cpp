@@ -23,7 +23,12 @@ QString FileDialog::qtFilter(const QString &filter)
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts.at(i + 1);
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        out << parts.at(i) + QLatin1String(" (") + patterns.simplified() + QLatin1Char(')');
+        // A description that lists its patterns already gets them in the form
+        // Qt reads, instead of a second list after it.
+        QString description = parts.at(i).trimmed();
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
+            description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed();
+        out << description + QLatin1String(" (") + patterns.simplified() + QLatin1Char(')');
     }
     return out.join(QLatin1String(";;"));
 }

@@ -16,7 +16,7 @@ public:
     static QString getSaveFileName(QWidget *parent, const QString &filter, const QString &defaultSuffix,
                                    const QString &fileName = QString());
 
-    // "Файли (*.a; *.b)|*.a;*.b" -> "Файли (*.a; *.b) (*.a *.b)" as Qt lists it.
+    // "Файли (*.a; *.b)|*.a;*.b" -> "Файли (*.a *.b)" as Qt lists it.
     static QString qtFilter(const QString &filter);
 
     // Test hooks: in test mode the next queued name is returned (an empty

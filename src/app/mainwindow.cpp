@@ -5,6 +5,8 @@
 #include "app/helptexts.h"
 #include "app/messagebox.h"
 #include "app/ribbonbutton.h"
+#include "data/shareddatapanels.h"
+#include "print/partialprintpanel.h"
 #include "util/error.h"
 
 #include <QAction>
@@ -711,14 +713,13 @@ void TMainF::createWaitPanel()
 void TMainF::placeFloatingPanels()
 {
     const int ribbonBottom = sCoolBar1->geometry().bottom() + 1;
-    for (const char *name : {"SharedDataPanel", "PartialPrintPanel"}) {
-        if (auto *panel = findChild<QWidget *>(QLatin1String(name), Qt::FindDirectChildrenOnly))
-            panel->move(panel->x(), ribbonBottom);
-    }
-    auto *shared = findChild<QWidget *>(QStringLiteral("SharedDataPanel"), Qt::FindDirectChildrenOnly);
-    auto *back = findChild<QWidget *>(QStringLiteral("BackSharedDataPanel"), Qt::FindDirectChildrenOnly);
-    if (shared && back)
-        back->move(back->x(), shared->y() + shared->height() - back->height());
+    // The shared data float over the right page of the preview, so the school
+    // lines on the left page stay in sight while they are typed.
+    const int previewRight = sScrollBox->mapTo(this, QPoint(sScrollBox->width(), 0)).x();
+    SharedDataPanel->move(qMax(0, previewRight - SharedDataPanel->width() - 4), ribbonBottom);
+    BackSharedDataPanel->move(qMax(0, SharedDataPanel->x() - BackSharedDataPanel->width() - 4),
+                              SharedDataPanel->y() + SharedDataPanel->height() - BackSharedDataPanel->height());
+    PartialPrintPanel->move(PartialPrintPanel->x(), ribbonBottom);
     if (WaitPanel->isVisible())
         WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
 }

@@ -48,8 +48,9 @@ void TMainF::acSaveBackDataExecute()
     const QString path = FileDialog::getSaveFileName(this, kBackDataFilter, QStringLiteral("bdf"));
     if (path.isEmpty())
         return;
-    // Other keys of an existing file stay as they were.
-    IniFile ini = readBackDataFile(path);
+    // The file is written anew: lines kept from an earlier, longer set would
+    // come back at the next open and print another group's qualification.
+    IniFile ini;
     const QStringList lines = BackSharedDataPanel->qualificationLines();
     for (int i = 0; i < lines.size(); ++i)
         ini.writeString(kQualSection, QStringLiteral("Line%1").arg(i + 1), lines.at(i));

@@ -16,8 +16,7 @@ void TMainF::createSharedDataPanels()
 {
     SharedDataPanel = new TSharedDataPanel(this);
     BackSharedDataPanel = new TBackSharedDataPanel(this);
-    SharedDataPanel->move(PanelLeft->width() + 4, 0);
-    BackSharedDataPanel->move(SharedDataPanel->x() + SharedDataPanel->width() + 4, 0);
+
 
     // The dates, the qualification and the two names are the data themselves.
     auto follow = [this](QDateEdit *picker, QDate SharedData::*field) {

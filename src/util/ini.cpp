@@ -235,6 +235,12 @@ QDate IniFile::readDate(const QString &section, const QString &key, const QDate 
     }
     if (!d.isValid())
         d = QDate::fromString(text, Qt::ISODate);
+    // Dates written under another locale: day-first with full stops is what
+    // every such locale writes (the Ukrainian one among them).
+    for (const char *dotted : {"dd.MM.yyyy", "d.M.yyyy"}) {
+        if (!d.isValid())
+            d = QDate::fromString(text, QLatin1String(dotted));
+    }
     return d.isValid() ? d : def;
 }
 
