@@ -1,6 +1,5 @@
 #include "shareddatapanels.h"
 
-#include "util/numbers.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -20,7 +19,10 @@ QDateEdit *datePicker(const char *name, QWidget *parent)
     auto *d = new QDateEdit(QDate::currentDate(), parent);
     d->setObjectName(QLatin1String(name));
     d->setCalendarPopup(true);
-    d->setDisplayFormat(Numbers::shortDateFormat4());
+    // Day, month and year in digits, as the blank and its users write dates,
+    // whatever language the system speaks.
+    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 40);
     return d;
 }
 
@@ -107,7 +109,7 @@ TSharedDataPanel::TSharedDataPanel(QWidget *parent)
     layout->addWidget(school);
     layout->addLayout(profession);
     layout->addLayout(buttons);
-    setFixedWidth(470);
+    setFixedWidth(580);
     adjustSize();
     hide();
 }
