@@ -119,8 +119,8 @@ public:
         return drawn;
     }
 
-    // Returns whether the attestation was drawn as a row from the sheet, and
-    // whether free lines were drawn otherwise.
+    // The left page, the right page, then the attestation: as a row from the
+    // sheet when it can be, else as the free lines; state tells which.
     void draw(AttestationEntry *state)
     {
         ApplyFieldFont(s, m.fonts.font(RoleSubjMark));
