@@ -519,7 +519,6 @@ void TMainF::createRibbon()
     sPageControl1->setCurrentIndex(1);
     m_ribbonPage = 1;
     connect(sPageControl1, &QTabWidget::currentChanged, this, &TMainF::ribbonPageChanged);
-    sPageControl1->tabBar()->installEventFilter(this);
 
     setMenuWidget(sCoolBar1);
 }
@@ -595,7 +594,6 @@ void TMainF::createCentralArea()
     PanelPreview->setGeometry(2, 2, 3000, 2000);
     content->resize(3004, 2004);
     sScrollBox->setWidget(content);
-    sScrollBox->viewport()->installEventFilter(this);
 
     PanelRight = new QFrame(central);
     PanelRight->setObjectName(QStringLiteral("PanelRight"));

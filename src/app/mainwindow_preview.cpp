@@ -59,8 +59,9 @@ void TMainF::createPreview()
 
     connect(acSideSwitch, &QAction::triggered, this, [this] { runGuarded([this] { acSideSwitchExecute(); }); });
     connect(acBlankAppearance, &QAction::triggered, this, &TMainF::acBlankAppearanceExecute);
-    ZoomTrackBar->installEventFilter(this);
-    // The wheel zooms over the whole window, whichever control is under it.
+    // The window watches the events of its own controls (the wheel over any of
+    // them, the "Файл" tab, the track bar, the preview's size, the school
+    // lines' focus) through one filter on the application.
     qApp->installEventFilter(this);
 
     // Every change of the table options is seen on the preview at once.
@@ -333,8 +334,6 @@ bool TMainF::previewEventFilter(QObject *watched, QEvent *event)
 
 void TMainF::attachLiveSchoolPreview()
 {
-    SharedDataPanel->edSchool1->installEventFilter(this);
-    SharedDataPanel->edSchool2->installEventFilter(this);
     connect(SharedDataPanel->edSchool1, &QLineEdit::textChanged, this,
             [this](const QString &text) { liveSchoolPreview(LineId::School1Line, text); });
     connect(SharedDataPanel->edSchool2, &QLineEdit::textChanged, this,
