@@ -223,7 +223,6 @@ void TMainF::exportPdf(bool wholeGroup)
     {
         PrintingScope scope(m_printing, *this);
         if (wholeGroup) {
-            m_stopRequested = false;
             ShowWaitPanel(true, kPdfStatus);
             sProgressBar->setRange(0, qMax(1, int(job.graduates.size())));
             sProgressBar->setValue(0);
