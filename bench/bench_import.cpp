@@ -7,8 +7,8 @@
 // temporary folder first. The import runs as the window runs it, without
 // the window: reader, header scan, graduate rows.
 
-#include "data/sheetimport.h"
-#include "data/workbookreader.h"
+#include "core/import/sheetimport.h"
+#include "core/import/workbookreader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,0 +1,191 @@
+#include "settingsstore.h"
+
+#include "core/document/filecrypt.h"
+#include "core/util/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kCommon = QStringLiteral("CommonData");
+const QString kBlank = QStringLiteral("BlankSettings");
+const QString kSettings = QStringLiteral("Settings");
+
+// Quotation marks in school names are stored as circumflexes.
+QString toStored(QString s)
+{
+    return s.replace(QLatin1Char('"'), QLatin1Char('^'));
+}
+
+QString fromStored(QString s)
+{
+    return s.replace(QLatin1Char('^'), QLatin1Char('"'));
+}
+
+// Removes the working copy whatever way the load or save ends.
+class PlainCopy
+{
+public:
+    PlainCopy() : m_path(SettingsStore::plainCopyPath()) { QFile::remove(m_path); }
+    ~PlainCopy() { QFile::remove(m_path); }
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+} // namespace
+
+namespace SettingsStore {
+
+QString storePath()
+{
+    return Paths::DataDir() + QStringLiteral("common.dat");
+}
+
+QString plainCopyPath()
+{
+    return Paths::DataDir() + QStringLiteral("common.ini");
+}
+
+QString damagedCopyPath()
+{
+    return Paths::DataDir() + QStringLiteral("common.dat.bad");
+}
+
+QStringList migrationCandidates()
+{
+    QStringList candidates;
+#ifdef Q_OS_WIN
+    // Older versions wrote beside the program in Program Files; Windows redirected such writes here.
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    const QString programFiles = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
+    if (!local.isEmpty() && programFiles.size() > 2)
+        candidates << local + QStringLiteral("/VirtualStore") + programFiles.mid(2) +
+                          QStringLiteral("/Бланкар/common.dat");
+#endif
+    candidates << Paths::ProgramDir() + QStringLiteral("common.dat");
+    return candidates;
+}
+
+void read(const IniFile &ini, Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions &options)
+{
+    shared.SchoolName1 = fromStored(ini.readString(kCommon, QStringLiteral("School1")));
+    shared.SchoolName2 = fromStored(ini.readString(kCommon, QStringLiteral("School2")));
+    if (scope == Scope::SchoolLinesOnly)
+        return;
+
+    const QDate today = QDate::currentDate();
+    shared.IssueDate = ini.readDate(kCommon, QStringLiteral("IssueDate"), today);
+    shared.BeginDate = ini.readDate(kCommon, QStringLiteral("BeginDate"), today);
+    shared.EndDate = ini.readDate(kCommon, QStringLiteral("EndDate"), today);
+    shared.ComissiaDate = ini.readDate(kCommon, QStringLiteral("ComissiaDate"), today);
+    shared.Profession1 = ini.readString(kCommon, QStringLiteral("Profession1"));
+    shared.Profession2 = ini.readString(kCommon, QStringLiteral("Profession2"));
+    shared.Profession3 = ini.readString(kCommon, QStringLiteral("Profession3"));
+    for (int i = 1; i <= 5; ++i) {
+        const QString line = ini.readString(kCommon, QStringLiteral("mmQual%1").arg(i));
+        if (!line.isEmpty())
+            shared.Qualification << line;
+    }
+    shared.Golova = ini.readString(kCommon, QStringLiteral("edGolova"));
+    shared.Director = ini.readString(kCommon, QStringLiteral("edDirector"));
+    options.LastFileName = ini.readString(kBlank, QStringLiteral("LastFileName"));
+
+    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+        const QString section = FieldFonts::sectionName(role);
+        const auto defaults = FieldFonts::createDefault(role);
+        QFont f = *defaults;
+        const QString name = ini.readString(section, QStringLiteral("Name"), defaults->family());
+        f.setFamily(name.isEmpty() ? defaults->family() : name);
+        const int size = ini.readInt(section, QStringLiteral("Size"), defaults->pointSize());
+        f.setPointSize(size > 0 ? size : defaults->pointSize());
+        f.setBold(ini.readBool(section, QStringLiteral("Bold"), true));
+        f.setItalic(ini.readBool(section, QStringLiteral("Italic"), defaults->italic()));
+        fonts.setFont(role, f);
+    }
+
+    options.DpaAfterSubjects = ini.readBool(kSettings, QStringLiteral("DpaAfterSubjects"), false);
+    options.AutoNext = ini.readBool(kSettings, QStringLiteral("AutoNext"), true);
+    options.AutoCheckUpdate = ini.readBool(kSettings, QStringLiteral("AutoCheckUpdate"), true);
+}
+
+void write(IniFile &ini, const SharedData &shared, const FieldFonts &fonts, const StoreOptions &options)
+{
+    ini.writeString(kCommon, QStringLiteral("School1"), toStored(shared.SchoolName1));
+    ini.writeString(kCommon, QStringLiteral("School2"), toStored(shared.SchoolName2));
+    ini.writeDate(kCommon, QStringLiteral("IssueDate"), shared.IssueDate);
+    ini.writeDate(kCommon, QStringLiteral("BeginDate"), shared.BeginDate);
+    ini.writeDate(kCommon, QStringLiteral("EndDate"), shared.EndDate);
+    ini.writeDate(kCommon, QStringLiteral("ComissiaDate"), shared.ComissiaDate);
+    ini.writeString(kCommon, QStringLiteral("Profession1"), shared.Profession1);
+    ini.writeString(kCommon, QStringLiteral("Profession2"), shared.Profession2);
+    ini.writeString(kCommon, QStringLiteral("Profession3"), shared.Profession3);
+    for (int i = 0; i < shared.Qualification.size(); ++i)
+        ini.writeString(kCommon, QStringLiteral("mmQual%1").arg(i + 1), shared.Qualification.at(i));
+    ini.writeString(kCommon, QStringLiteral("edGolova"), shared.Golova);
+    ini.writeString(kCommon, QStringLiteral("edDirector"), shared.Director);
+    ini.writeString(kBlank, QStringLiteral("LastFileName"), options.LastFileName);
+    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+        const QString section = FieldFonts::sectionName(role);
+        const QFont &f = fonts.font(role);
+        ini.writeString(section, QStringLiteral("Name"), f.family());
+        ini.writeInt(section, QStringLiteral("Size"), f.pointSize());
+        ini.writeBool(section, QStringLiteral("Bold"), f.bold());
+        ini.writeBool(section, QStringLiteral("Italic"), f.italic());
+    }
+    ini.writeBool(kSettings, QStringLiteral("AutoNext"), options.AutoNext);
+    ini.writeBool(kSettings, QStringLiteral("AutoCheckUpdate"), options.AutoCheckUpdate);
+    ini.writeBool(kSettings, QStringLiteral("DpaAfterSubjects"), options.DpaAfterSubjects);
+}
+
+LoadResult load(Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions &options,
+                const QStringList &candidates)
+{
+    LoadResult result;
+    const TStoreKey key = TStoreKey::fromText(StoreKeyText);
+    if (!QFileInfo::exists(storePath())) {
+        for (const QString &old : candidates) {
+            if (QFileInfo::exists(old)) {
+                QFile::remove(storePath());
+                if (QFile::copy(old, storePath()))
+                    result.migratedFrom = old;
+                break;
+            }
+        }
+    }
+    result.found = QFileInfo::exists(storePath());
+
+    PlainCopy plain;
+    if (result.found && !FileDecrypt(storePath(), plain.path(), key)) {
+        // Never let the next save silently destroy a store that could not be read.
+        result.damaged = true;
+        QFile::remove(damagedCopyPath());
+        QFile::copy(storePath(), damagedCopyPath());
+    }
+    IniFile ini;
+    ini.load(plain.path());
+    read(ini, scope, shared, fonts, options);
+    return result;
+}
+
+bool save(const SharedData &shared, const FieldFonts &fonts, const StoreOptions &options, QString *error)
+{
+    const TStoreKey key = TStoreKey::fromText(StoreKeyText);
+    PlainCopy plain;
+    IniFile ini;
+    write(ini, shared, fonts, options);
+    QString why;
+    if (!ini.save(plain.path(), &why) || !FileEncrypt(plain.path(), storePath(), key)) {
+        if (error)
+            *error = QStringLiteral("Не вдалося зберегти налаштування у \"%1\". %2")
+                         .arg(QDir::toNativeSeparators(storePath()), why);
+        return false;
+    }
+    return true;
+}
+
+} // namespace SettingsStore

@@ -1,0 +1,251 @@
+// OpenDocument spreadsheets (.ods): a zip package whose content.xml holds
+// every table and whose settings.xml names the active one.
+
+#include "core/import/workbookformats.h"
+#include "core/import/zippart.h"
+
+#include <QVector>
+
+#include <cmath>
+
+namespace WorkbookFormats {
+
+namespace {
+
+const QString kContent = QStringLiteral("content.xml");
+
+// Attributes are looked up by namespace, not by the prefixes a writer chose.
+const QString nsOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString nsTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString nsText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString nsConfig = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
+const QString nsCalcExt =
+    QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+
+QString activeTableName(QuaZip &zip)
+{
+    ZipXmlPart part(zip, QStringLiteral("settings.xml"));
+    if (!part.exists())
+        return QString();
+    QXmlStreamReader &xml = part.xml();
+    QString name;
+    while (!xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("config-item") &&
+            xml.attributes().value(nsConfig, QLatin1String("name")) == QLatin1String("ActiveTable")) {
+            name = xml.readElementText();
+            break;
+        }
+    }
+    part.finish();
+    return name;
+}
+
+// Text of a paragraph, with the elements that stand for white space put back.
+void appendParagraphText(QXmlStreamReader &xml, QString &text)
+{
+    while (!xml.atEnd() && !xml.hasError()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += xml.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            if (xml.name() == QLatin1String("s")) {
+                bool ok = false;
+                const int n = xml.attributes().value(nsText, QLatin1String("c")).toInt(&ok);
+                text += QString(ok ? qBound(0, n, 65536) : 1, QLatin1Char(' '));
+                xml.skipCurrentElement();
+            } else if (xml.name() == QLatin1String("tab")) {
+                text += QLatin1Char('\t');
+                xml.skipCurrentElement();
+            } else if (xml.name() == QLatin1String("line-break")) {
+                text += QLatin1Char('\n');
+                xml.skipCurrentElement();
+            } else if (xml.name() == QLatin1String("note") || xml.name() == QLatin1String("annotation") ||
+                       xml.name() == QLatin1String("ruby-text")) {
+                xml.skipCurrentElement();
+            } else {
+                appendParagraphText(xml, text); // spans, links, fields: their text counts
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            return;
+        default:
+            break;
+        }
+    }
+}
+
+struct CellValue
+{
+    enum Kind { Empty, Text, Unreadable } kind = Empty;
+    QString text;
+};
+
+CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
+{
+    const QXmlStreamAttributes a = xml.attributes();
+    const QString type = a.value(nsOffice, QLatin1String("value-type")).toString();
+    const bool error = a.value(nsCalcExt, QLatin1String("value-type")) == QLatin1String("error");
+
+    QStringList paragraphs;
+    while (xml.readNextStartElement()) {
+        if (xml.name() == QLatin1String("p") || xml.name() == QLatin1String("h")) {
+            QString p;
+            appendParagraphText(xml, p);
+            paragraphs << p;
+        } else {
+            xml.skipCurrentElement(); // comments, drawings, detective marks
+        }
+    }
+
+    CellValue v;
+    auto text = [&v](const QString &t) {
+        v.kind = t.isEmpty() ? CellValue::Empty : CellValue::Text;
+        v.text = t;
+    };
+    auto orUnreadable = [&v, &text](const QString &t) {
+        if (t.isEmpty())
+            v.kind = CellValue::Unreadable;
+        else
+            text(t);
+    };
+    if (error) {
+        v.kind = CellValue::Unreadable;
+    } else if (type == QLatin1String("float") || type == QLatin1String("percentage") ||
+               type == QLatin1String("currency")) {
+        bool ok = false;
+        const double number = a.value(nsOffice, QLatin1String("value")).toDouble(&ok);
+        orUnreadable(ok && std::isfinite(number) ? numberText(number, locale) : QString());
+    } else if (type == QLatin1String("date")) {
+        orUnreadable(isoDateText(a.value(nsOffice, QLatin1String("date-value")).toString(), locale));
+    } else if (type == QLatin1String("time")) {
+        orUnreadable(isoDurationText(a.value(nsOffice, QLatin1String("time-value")).toString(), locale));
+    } else if (type == QLatin1String("boolean")) {
+        const auto b = a.value(nsOffice, QLatin1String("boolean-value"));
+        orUnreadable(b == QLatin1String("true")    ? QStringLiteral("True")
+                     : b == QLatin1String("false") ? QStringLiteral("False")
+                                                   : QString());
+    } else if (a.hasAttribute(nsOffice, QLatin1String("string-value"))) {
+        text(a.value(nsOffice, QLatin1String("string-value")).toString());
+    } else {
+        text(paragraphs.join(QLatin1Char('\n')));
+    }
+    return v;
+}
+
+qint64 repeatCount(const QXmlStreamAttributes &a, const QString &name)
+{
+    bool ok = false;
+    const qint64 n = a.value(nsTable, name).toLongLong(&ok);
+    return ok && n > 0 ? n : 1;
+}
+
+class TableReader
+{
+public:
+    TableReader(QXmlStreamReader &xml, SheetSink &sink) : m_xml(xml), m_sink(sink) {}
+
+    // Rows can sit inside header-row, row and row-group wrappers.
+    void readRows()
+    {
+        while (m_xml.readNextStartElement()) {
+            const auto name = m_xml.name();
+            if (name == QLatin1String("table-row"))
+                readRow();
+            else if (name == QLatin1String("table-header-rows") || name == QLatin1String("table-rows") ||
+                     name == QLatin1String("table-row-group"))
+                readRows();
+            else
+                m_xml.skipCurrentElement();
+        }
+    }
+
+private:
+    void readRow()
+    {
+        m_sink.tick();
+        const qint64 repeat = repeatCount(m_xml.attributes(), QStringLiteral("number-rows-repeated"));
+        struct Span
+        {
+            qint64 column;
+            qint64 count;
+            CellValue value;
+        };
+        QVector<Span> filled;
+        qint64 column = 1;
+        while (m_xml.readNextStartElement()) {
+            const auto name = m_xml.name();
+            if (name != QLatin1String("table-cell") && name != QLatin1String("covered-table-cell")) {
+                m_xml.skipCurrentElement();
+                continue;
+            }
+            const qint64 count = repeatCount(m_xml.attributes(), QStringLiteral("number-columns-repeated"));
+            CellValue value = readCell(m_xml, m_sink.locale());
+            // A trailing run of empty cells often repeats to the sheet's
+            // edge: it is skipped, never spelled out.
+            if (value.kind != CellValue::Empty && column <= MaxColumns)
+                filled.append({column, qMin(count, MaxColumns - column + 1), value});
+            column += qMin(count, qint64(MaxColumns) + 1);
+        }
+        if (!filled.isEmpty()) {
+            const qint64 rows = qMin(repeat, MaxRows - m_row + 1);
+            for (qint64 r = 0; r < rows; ++r) {
+                for (const Span &s : std::as_const(filled)) {
+                    for (qint64 c = 0; c < s.count; ++c) {
+                        if (s.value.kind == CellValue::Unreadable)
+                            m_sink.setUnreadable(m_row + r, s.column + c);
+                        else
+                            m_sink.setText(m_row + r, s.column + c, s.value.text);
+                    }
+                }
+                m_sink.tick();
+            }
+        }
+        m_row = qMin(m_row + repeat, qint64(MaxRows) + 1);
+    }
+
+    QXmlStreamReader &m_xml;
+    SheetSink &m_sink;
+    qint64 m_row = 1;
+};
+
+// Reads the table named `wanted` (the first table when empty). False when
+// the content has no such table.
+bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
+{
+    ZipXmlPart part(zip, kContent);
+    if (!part.exists())
+        fail(QStringLiteral("Книга пошкоджена: у ній немає частини \"content.xml\"."));
+    QXmlStreamReader &xml = part.xml();
+    bool found = false;
+    // A part cut short reports a premature end but not the end of the
+    // input, so errors end the scan too.
+    while (!found && !xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("table") ||
+            xml.namespaceUri() != nsTable)
+            continue;
+        const QString name = xml.attributes().value(nsTable, QLatin1String("name")).toString();
+        if (!wanted.isEmpty() && name != wanted) {
+            xml.skipCurrentElement();
+            continue;
+        }
+        found = true;
+        sink.sheetName = name;
+        TableReader(xml, sink).readRows();
+    }
+    part.finish();
+    return found;
+}
+
+} // namespace
+
+void readOds(QuaZip &zip, SheetSink &sink)
+{
+    const QString active = activeTableName(zip);
+    if (!active.isEmpty() && readTable(zip, active, sink))
+        return;
+    if (!readTable(zip, QString(), sink))
+        fail(QStringLiteral("У книзі немає жодного аркуша."));
+}
+
+} // namespace WorkbookFormats

@@ -1,0 +1,405 @@
+#include "blanklayout.h"
+
+#include "core/util/error.h"
+#include "core/util/ini.h"
+#include "core/util/numbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using L = LineId;
+constexpr LineKind Plain = LineKind::Plain;
+constexpr LineKind XLnk = LineKind::XLinked;
+constexpr LineKind YLnk = LineKind::YLinked;
+
+const std::array<LineSpec, LineCount> kLines = {{
+    {L::SeriaLine, "SeriaLine", false, Plain, L::SeriaLine, "edSeriaX", "edSeriaY", 10},
+    {L::NumberLine, "NumberLine", false, YLnk, L::SeriaLine, "edNumberX", "edSeriaY", 32},
+    {L::Fio1Line, "Fio1Line", false, Plain, L::Fio1Line, "edFio1X", "edFio1Y", 98},
+    {L::Fio2Line, "Fio2Line", false, XLnk, L::Fio1Line, "edFio1X", "edFio2Y", 98},
+    {L::BeginDayLine, "BeginDayLine", false, Plain, L::BeginDayLine, "edBEDayX", "edBeginDateY", 10},
+    {L::BeginMonthLine, "BeginMonthLine", false, YLnk, L::BeginDayLine, "edBEMonthX", "edBeginDateY", 28},
+    {L::BeginYearLine, "BeginYearLine", false, YLnk, L::BeginDayLine, "edBEYearX", "edBeginDateY", 7},
+    {L::TopGenderLine, "TopGenderLine", false, YLnk, L::BeginDayLine, "edTopGenderX", "edBeginDateY", 10},
+    {L::EndDayLine, "EndDayLine", false, XLnk, L::BeginDayLine, "edBEDayX", "edEndDateY", 10},
+    {L::Profession1Line, "Profession1Line", false, Plain, L::Profession1Line, "edProfession1X",
+     "edProfession1Y", 75},
+    {L::Profession3Line, "Profession3Line", false, XLnk, L::Fio1Line, "edFio1X", "edProfession3Y", 98},
+    {L::LowerGenderLine, "LowerGenderLine", false, Plain, L::LowerGenderLine, "edLowerGenderX",
+     "edLowerGenderY", 10},
+    {L::School1Line, "School1Line", false, XLnk, L::Fio1Line, "edFio1X", "edSchool1Y", 98},
+    {L::School2Line, "School2Line", false, XLnk, L::Fio1Line, "edFio1X", "edSchool2Y", 98},
+    {L::LeftFirstSubjLine, "LeftFirstSubjLine", false, Plain, L::LeftFirstSubjLine, "edLeftFirstSubjX",
+     "edLeftFirstSubjY", 63},
+    {L::LeftFirstMarkLine, "LeftFirstMarkLine", false, YLnk, L::LeftFirstSubjLine, "edLeftFirstMarkX",
+     "edLeftFirstSubjY", 30},
+    {L::RightFirstSubjLine, "RightFirstSubjLine", false, Plain, L::RightFirstSubjLine, "edRightFirstSubjX",
+     "edRightFirstSubjY", 63},
+    {L::RightFirstMarkLine, "RightFirstMarkLine", false, YLnk, L::RightFirstSubjLine, "edRightFirstMarkX",
+     "edRightFirstSubjY", 30},
+    {L::LeftLastLine, "LeftLastLine", false, XLnk, L::LeftFirstSubjLine, "edLeftFirstSubjX", "edLeftLastY",
+     63},
+    {L::RightLastLine, "RightLastLine", false, XLnk, L::RightFirstSubjLine, "edRightFirstSubjX",
+     "edRightLastY", 63},
+    {L::ComissiaDayLine, "ComissiaDayLine", true, Plain, L::ComissiaDayLine, "edComissiaDayX",
+     "edComissiaDateY", 7},
+    {L::ComissiaMonthLine, "ComissiaMonthLine", true, YLnk, L::ComissiaDayLine, "edComissiaMonthX",
+     "edComissiaDateY", 26},
+    {L::ComissiaYearLine, "ComissiaYearLine", true, YLnk, L::ComissiaDayLine, "edComissiaYearX",
+     "edComissiaDateY", 7},
+    {L::Qual1Line, "Qual1Line", true, Plain, L::Qual1Line, "edQual1X", "edQual1Y", 35},
+    {L::Qual4Line, "Qual4Line", true, Plain, L::Qual4Line, "edQual4X", "edQual4Y", 75},
+    {L::GolovaLine, "GolovaLine", true, Plain, L::GolovaLine, "edGolovaX", "edGolovaY", 50},
+    {L::DirectorLine, "DirectorLine", true, Plain, L::DirectorLine, "edDirectorX", "edDirectorY", 50},
+    {L::RegNumLine, "RegNumLine", true, Plain, L::RegNumLine, "edRegNumX", "edRegNumY", 35},
+    {L::DayLine, "DayLine", true, Plain, L::DayLine, "edDayX", "edDateY", 10},
+    {L::MonthLine, "MonthLine", true, YLnk, L::DayLine, "edMonthX", "edDateY", 28},
+    {L::YearLine, "YearLine", true, YLnk, L::DayLine, "edYearX", "edDateY", 7},
+}};
+
+// The values a layout takes from a file without them, and after restoring
+// the defaults. They differ from the dialog's factory values in two places
+// (TopGenderLine X, Qual1Line length), and both differences show.
+struct LineDefault
+{
+    LineId id;
+    int x;
+    double y;
+    int length;
+};
+const LineDefault kSpreadDefaults[] = {
+    {L::SeriaLine, 30, 22, 10},
+    {L::NumberLine, 45, 22, 32},
+    {L::Fio1Line, 5, 31, 98},
+    {L::Fio2Line, 5, 38, 98},
+    {L::TopGenderLine, 15, 45, 10},
+    {L::LowerGenderLine, 19, 86, 10},
+    {L::BeginDayLine, 32, 45, 10},
+    {L::BeginMonthLine, 45, 45, 28},
+    {L::BeginYearLine, 80, 45, 7},
+    {L::EndDayLine, 32, 51, 10},
+    {L::School1Line, 5, 57, 98},
+    {L::School2Line, 5, 63, 98},
+    {L::Profession1Line, 28, 69, 75},
+    {L::Profession3Line, 5, 80, 98},
+    {L::LeftFirstSubjLine, 5, 99, 63},
+    {L::LeftFirstMarkLine, 73, 99, 30},
+    {L::RightFirstSubjLine, 107, 17, 63},
+    {L::RightFirstMarkLine, 175, 17, 30},
+};
+const LineDefault kBackDefaults[] = {
+    {L::ComissiaDayLine, 20, 27, 7}, {L::ComissiaMonthLine, 30, 27, 26}, {L::ComissiaYearLine, 63, 27, 7},
+    {L::Qual1Line, 54, 35, 30},      {L::Qual4Line, 14, 51, 75},         {L::GolovaLine, 14, 75, 50},
+    {L::DirectorLine, 35, 82, 50},   {L::RegNumLine, 55, 122, 35},       {L::DayLine, 15, 107, 10},
+    {L::MonthLine, 30, 107, 28},     {L::YearLine, 66, 107, 7},
+};
+constexpr double kDefaultLastY = 137.0;
+constexpr int kDefaultPageWidth = 210;
+constexpr int kDefaultPageHeight = 148;
+
+// A blank without width or height cannot be drawn or printed: such a value
+// counts as unreadable and gives the default.
+int pageSize(int value, int fallback)
+{
+    return value > 0 ? value : fallback;
+}
+
+// The order in which applying the fields visits the lines of the spread.
+const LineId kSpreadApplyOrder[] = {
+    L::SeriaLine,          L::NumberLine,         L::Fio1Line,          L::Fio2Line,
+    L::TopGenderLine,      L::LowerGenderLine,    L::BeginDayLine,      L::BeginMonthLine,
+    L::BeginYearLine,      L::EndDayLine,         L::Profession1Line,   L::Profession3Line,
+    L::School1Line,        L::School2Line,        L::LeftFirstSubjLine, L::LeftFirstMarkLine,
+    L::RightFirstSubjLine, L::RightFirstMarkLine, L::LeftLastLine,      L::RightLastLine,
+};
+
+const QVector<FieldSpec> kFields = {
+    {"edPageHeight", FieldKind::Page, 148},   {"edPageWidth", FieldKind::Page, 210},
+    {"edSeriaY", FieldKind::Y, 22.0},         {"edSeriaX", FieldKind::X, 30},
+    {"edNumberX", FieldKind::X, 45},          {"edFio1Y", FieldKind::Y, 31.0},
+    {"edFio2Y", FieldKind::Y, 38.0},          {"edFio1X", FieldKind::X, 5},
+    {"edSchool1Y", FieldKind::Y, 57.0},       {"edSchool2Y", FieldKind::Y, 63.0},
+    {"edBEDayX", FieldKind::X, 32},           {"edBEMonthX", FieldKind::X, 45},
+    {"edBEYearX", FieldKind::X, 80},          {"edBeginDateY", FieldKind::Y, 45.0},
+    {"edEndDateY", FieldKind::Y, 51.0},       {"edTopGenderX", FieldKind::X, 16},
+    {"edLowerGenderY", FieldKind::Y, 86.0},   {"edLowerGenderX", FieldKind::X, 19},
+    {"edProfession1Y", FieldKind::Y, 69.0},   {"edProfession3Y", FieldKind::Y, 80.0},
+    {"edProfession1X", FieldKind::X, 28},     {"edLeftFirstSubjY", FieldKind::Y, 99.0},
+    {"edLeftLastY", FieldKind::Y, 137.0},     {"edLeftFirstSubjX", FieldKind::X, 5},
+    {"edLeftFirstMarkX", FieldKind::X, 73},   {"edRightFirstSubjY", FieldKind::Y, 17.0},
+    {"edRightLastY", FieldKind::Y, 137.0},    {"edRightFirstSubjX", FieldKind::X, 107},
+    {"edRightFirstMarkX", FieldKind::X, 175}, {"edDayX", FieldKind::X, 15},
+    {"edMonthX", FieldKind::X, 30},           {"edYearX", FieldKind::X, 66},
+    {"edDateY", FieldKind::Y, 107.0},         {"edComissiaDayX", FieldKind::X, 20},
+    {"edComissiaMonthX", FieldKind::X, 30},   {"edComissiaYearX", FieldKind::X, 63},
+    {"edComissiaDateY", FieldKind::Y, 27.0},  {"edQual1Y", FieldKind::Y, 35.0},
+    {"edQual1X", FieldKind::X, 54},           {"edQual4Y", FieldKind::Y, 51.0},
+    {"edQual4X", FieldKind::X, 14},           {"edRegNumY", FieldKind::Y, 122.0},
+    {"edRegNumX", FieldKind::X, 55},          {"edDirectorY", FieldKind::Y, 82.0},
+    {"edDirectorX", FieldKind::X, 35},        {"edGolovaY", FieldKind::Y, 75.0},
+    {"edGolovaX", FieldKind::X, 14},
+};
+
+double factoryOf(const char *field)
+{
+    const FieldSpec *spec = fieldSpec(QLatin1String(field));
+    Q_ASSERT(spec);
+    return spec ? spec->factory : 0;
+}
+
+QString sectionOf(LineId id)
+{
+    return QLatin1String(lineSpec(id).name);
+}
+
+const QString kX = QStringLiteral("X");
+const QString kY = QStringLiteral("Y");
+const QString kL = QStringLiteral("L");
+
+} // namespace
+
+const std::array<LineSpec, LineCount> &lineSpecs()
+{
+    return kLines;
+}
+
+const LineSpec &lineSpec(LineId id)
+{
+    return kLines[size_t(id)];
+}
+
+std::optional<LineId> lineByName(const QString &name)
+{
+    for (const LineSpec &s : kLines) {
+        if (name == QLatin1String(s.name))
+            return s.id;
+    }
+    return std::nullopt;
+}
+
+QVector<LineId> spreadLineIds()
+{
+    QVector<LineId> ids;
+    for (const LineSpec &s : kLines) {
+        if (!s.backSide)
+            ids << s.id;
+    }
+    return ids;
+}
+
+QVector<LineId> backLineIds()
+{
+    QVector<LineId> ids;
+    for (const LineSpec &s : kLines) {
+        if (s.backSide)
+            ids << s.id;
+    }
+    return ids;
+}
+
+BlankLayout::BlankLayout()
+{
+    for (const LineSpec &s : kLines)
+        lines[size_t(s.id)].Length = s.length;
+}
+
+Segment BlankLayout::segment(LineId id) const
+{
+    const LinePos &p = (*this)[id];
+    return Segment{p.X, p.Length, p.Y};
+}
+
+BlankLayout BlankLayout::firstStart()
+{
+    BlankLayout layout;
+    LayoutRules::applySettings(LayoutFields::factory(), layout);
+    return layout;
+}
+
+BlankLayout BlankLayout::defaults()
+{
+    return fromFile(QString());
+}
+
+BlankLayout BlankLayout::fromFile(const QString &path)
+{
+    BlankLayout layout;
+    LayoutFields fields = LayoutFields::factory();
+    LayoutRules::loadSettings(path, layout, fields);
+    return layout;
+}
+
+const QVector<FieldSpec> &fieldSpecs()
+{
+    return kFields;
+}
+
+const FieldSpec *fieldSpec(const QString &name)
+{
+    for (const FieldSpec &f : kFields) {
+        if (name == QLatin1String(f.name))
+            return &f;
+    }
+    return nullptr;
+}
+
+LayoutFields LayoutFields::factory(const QLocale &locale)
+{
+    LayoutFields fields;
+    for (const FieldSpec &f : kFields) {
+        const QString name = QLatin1String(f.name);
+        if (f.kind == FieldKind::Y)
+            fields.setText(name, locale.toString(f.factory, 'f', 1));
+        else
+            fields.setText(name, QString::number(int(f.factory)));
+    }
+    return fields;
+}
+
+namespace LayoutRules {
+
+int readXField(const QString &text, int factory)
+{
+    int v = factory;
+    return IniFile::parseInt(text, &v) ? v : factory;
+}
+
+double readYField(const QString &text, double factory, const QLocale &locale)
+{
+    // Whichever separator was typed is read as the locale's, so 22.5 and
+    // 22,5 mean the same on every system.
+    QString t = text;
+    const QString point = locale.decimalPoint();
+    if (point == QLatin1String(","))
+        t.replace(QLatin1Char('.'), QLatin1Char(','));
+    else if (point == QLatin1String("."))
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    QLocale strict = locale;
+    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double v = strict.toDouble(t.trimmed(), &ok);
+    return ok ? v : factory;
+}
+
+QString yFieldText(double y, const QLocale &locale)
+{
+    return Numbers::shortest(y, locale);
+}
+
+void setFromFields(LineId id, const LayoutFields &fields, BlankLayout &layout, const QLocale &locale)
+{
+    const LineSpec &spec = lineSpec(id);
+    LinePos &p = layout[id];
+    p.X = readXField(fields.text(QLatin1String(spec.xField)), int(factoryOf(spec.xField)));
+    p.Y = readYField(fields.text(QLatin1String(spec.yField)), factoryOf(spec.yField), locale);
+}
+
+void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
+{
+    // A linked line never writes the coordinate it shares, so it cannot put
+    // a stale value into its associated line's field.
+    const LineSpec &spec = lineSpec(id);
+    const LinePos &p = layout[id];
+    if (spec.kind != LineKind::XLinked)
+        fields.setText(QLatin1String(spec.xField), QString::number(p.X));
+    if (spec.kind != LineKind::YLinked)
+        fields.setText(QLatin1String(spec.yField), yFieldText(p.Y, locale));
+}
+
+void applySettings(const LayoutFields &fields, BlankLayout &layout, const QLocale &locale)
+{
+    layout.PageWidth = pageSize(readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth),
+                                kDefaultPageWidth);
+    layout.PageHeight = pageSize(readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight),
+                                 kDefaultPageHeight);
+    for (LineId id : kSpreadApplyOrder)
+        setFromFields(id, fields, layout, locale);
+    layout.CenterXmm = layout.x(LineId::Fio1Line) + Numbers::nearest(layout.length(LineId::Fio1Line) / 2.0);
+    for (LineId id : backLineIds())
+        setFromFields(id, fields, layout, locale);
+}
+
+void displaySettings(const BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
+{
+    fields.setText(QStringLiteral("edPageWidth"), QString::number(layout.PageWidth));
+    fields.setText(QStringLiteral("edPageHeight"), QString::number(layout.PageHeight));
+    for (const LineSpec &s : kLines)
+        displayToFields(s.id, layout, fields, locale);
+}
+
+void readLayoutFile(const IniFile &ini, BlankLayout &layout)
+{
+    auto readLine = [&](const LineDefault &d) {
+        const QString section = sectionOf(d.id);
+        LinePos &p = layout[d.id];
+        p.X = ini.readInt(section, kX, d.x);
+        p.Y = ini.readReal(section, kY, d.y);
+        p.Length = ini.readInt(section, kL, d.length);
+    };
+    for (const LineDefault &d : kSpreadDefaults)
+        readLine(d);
+    const QString nonLines = nonLinesSection();
+    layout[LineId::LeftLastLine].Y = ini.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY);
+    layout[LineId::RightLastLine].Y = ini.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY);
+    layout.PageWidth = pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth),
+                                kDefaultPageWidth);
+    layout.PageHeight = pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight),
+                                 kDefaultPageHeight);
+    for (const LineDefault &d : kBackDefaults)
+        readLine(d);
+}
+
+void writeLayoutFile(const BlankLayout &layout, IniFile &ini, const QLocale &locale)
+{
+    for (const LineSpec &s : kLines) {
+        const QString section = QLatin1String(s.name);
+        const LinePos &p = layout[s.id];
+        ini.writeInt(section, kX, p.X);
+        ini.writeReal(section, kY, p.Y, locale);
+        ini.writeInt(section, kL, p.Length);
+    }
+    const QString nonLines = nonLinesSection();
+    ini.writeReal(nonLines, QStringLiteral("LeftLastY"), layout.y(LineId::LeftLastLine), locale);
+    ini.writeReal(nonLines, QStringLiteral("RightLastY"), layout.y(LineId::RightLastLine), locale);
+    ini.writeInt(nonLines, QStringLiteral("PageWidth"), layout.PageWidth);
+    ini.writeInt(nonLines, QStringLiteral("PageHeight"), layout.PageHeight);
+}
+
+void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
+{
+    IniFile ini;
+    // A file that cannot be read counts as one without keys, like a missing one.
+    if (!path.isEmpty() && !ini.load(path))
+        ini = IniFile();
+    readLayoutFile(ini, layout);
+    displaySettings(layout, fields, locale);
+    applySettings(fields, layout, locale);
+}
+
+void writeLayoutFileAt(const QString &path, const BlankLayout &layout, const QLocale &locale)
+{
+    auto fail = [&path](const QString &reason) {
+        throw BlankarError(QStringLiteral("Не вдалося зберегти макет бланка у файл \"%1\".\n\n%2")
+                               .arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (path.isEmpty())
+        fail(QStringLiteral("Не вказано ім'я файлу."));
+    IniFile ini;
+    QString error;
+    // Other sections of an existing file are kept, so it must be read first.
+    if (!ini.load(path, &error))
+        fail(QStringLiteral("Файл не вдалося прочитати: %1").arg(error));
+    writeLayoutFile(layout, ini, locale);
+    if (!ini.save(path, &error))
+        fail(error);
+}
+
+void saveSettings(const QString &path, const LayoutFields &fields, BlankLayout &layout, const QLocale &locale)
+{
+    applySettings(fields, layout, locale);
+    writeLayoutFileAt(path, layout, locale);
+}
+
+} // namespace LayoutRules

@@ -1,0 +1,91 @@
+#include "exportcommand.h"
+
+#include "core/document/settingsstore.h"
+#include "core/import/sheetimport.h"
+#include "core/import/workbookreader.h"
+#include "core/document/document.h"
+#include "core/util/ini.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool readableFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+} // namespace
+
+bool ExportCommand::parseSide(const QString &text, ExportSide *side)
+{
+    if (text == QLatin1String("front"))
+        *side = ExportSide::Front;
+    else if (text == QLatin1String("back"))
+        *side = ExportSide::Back;
+    else if (text == QLatin1String("both"))
+        *side = ExportSide::Both;
+    else
+        return false;
+    return true;
+}
+
+int ExportCommand::run(QString *error) const
+{
+    BlankModel model;
+    StoreOptions options;
+    if (!settingsPath.isEmpty()) {
+        IniFile ini;
+        QString why;
+        if (!readableFile(settingsPath) || !ini.load(settingsPath, &why)) {
+            *error = QStringLiteral("Не вдалося прочитати файл налаштувань \"%1\". %2").arg(native(settingsPath), why);
+            return 1;
+        }
+        SettingsStore::read(ini, SettingsStore::Scope::Full, model.shared, model.fonts, options);
+    } else {
+        SettingsStore::load(SettingsStore::Scope::Full, model.shared, model.fonts, options);
+    }
+    model.options.DpaAfterSubjects = options.DpaAfterSubjects;
+
+    if (!layoutPath.isEmpty()) {
+        if (!readableFile(layoutPath)) {
+            *error = QStringLiteral("Не вдалося прочитати файл макету \"%1\".").arg(native(layoutPath));
+            return 1;
+        }
+        model.layout = BlankLayout::fromFile(layoutPath);
+    } else if (!options.LastFileName.isEmpty() && QFileInfo(options.LastFileName).isFile()) {
+        model.layout = BlankLayout::fromFile(options.LastFileName);
+    } else {
+        model.layout = BlankLayout::firstStart();
+    }
+
+    WorkbookReader reader;
+    SheetImport sheetImport;
+    const SheetImport::Result result = sheetImport.run(reader, sheetPath);
+    if (result.outcome != SheetImport::Outcome::Imported) {
+        *error = result.message.isEmpty()
+                     ? QStringLiteral("Не вдалося прочитати оціночну відомість \"%1\".").arg(native(sheetPath))
+                     : result.message;
+        return 1;
+    }
+    if (result.sheet.Pupils.isEmpty()) {
+        *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
+        return 1;
+    }
+    model.SubjectNames = result.sheet.SubjectNames;
+    model.DpaNames = result.sheet.DpaNames;
+    model.Pupils = result.sheet.Pupils;
+
+    PdfExport exporter;
+    exporter.side = side;
+    for (int i = 0; i < model.Pupils.size(); ++i)
+        exporter.graduates << i;
+    return exporter.write(model, outputPath, error) ? 0 : 1;
+}

@@ -1,0 +1,105 @@
+#include "pdfexport.h"
+
+#include "core/print/printpage.h"
+#include "core/document/document.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+// Drawing a page changes what the model says about the current graduate and
+// the side; the window's own state comes back afterwards.
+class ModelViewGuard
+{
+public:
+    explicit ModelViewGuard(BlankModel &m)
+        : m_model(m), m_current(m.current), m_backSide(m.backSide), m_attestation(m.attestation),
+          m_hint(m.previewHint)
+    {
+    }
+    ~ModelViewGuard()
+    {
+        m_model.current = m_current;
+        m_model.backSide = m_backSide;
+        m_model.attestation = m_attestation;
+        m_model.previewHint = m_hint;
+    }
+
+private:
+    BlankModel &m_model;
+    int m_current;
+    bool m_backSide;
+    AttestationEntry m_attestation;
+    QString m_hint;
+};
+
+} // namespace
+
+bool PdfExport::write(BlankModel &model, const QString &path, QString *error) const
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // Written to the side first: a failed or stopped export never leaves a
+    // half-written file in place of a good one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Не вдалося записати файл \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+
+    ModelViewGuard restore(model);
+    QPdfWriter writer(&file);
+    writer.setCreator(QStringLiteral("Бланкар"));
+    writer.setTitle(QStringLiteral("Бланкар"));
+    writer.setResolution(resolution);
+    writer.setPageLayout(blankPageLayout(model.layout.PageWidth, model.layout.PageHeight));
+    const PrinterMetrics metrics =
+        printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
+
+    QVector<int> who = graduates;
+    if (who.isEmpty())
+        who << -1;
+    QVector<bool> sides;
+    if (side != ExportSide::Back)
+        sides << false;
+    if (side != ExportSide::Front)
+        sides << true;
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(
+            QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
+    bool firstPage = true;
+    for (int n = 0; n < who.size(); ++n) {
+        if (progress && !progress(n, who.size())) {
+            painter.end();
+            file.cancelWriting();
+            return fail(QStringLiteral("Збереження у PDF зупинено."));
+        }
+        model.current = who.at(n);
+        for (const bool back : sides) {
+            if (!firstPage)
+                writer.newPage();
+            firstPage = false;
+            model.backSide = back;
+            drawBlankSide(painter, metrics, model);
+        }
+    }
+    if (!painter.end()) {
+        file.cancelWriting();
+        return fail(QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(path)));
+    }
+    if (progress)
+        progress(who.size(), who.size());
+    if (!file.commit())
+        return fail(QStringLiteral("Не вдалося записати файл \"%1\". %2")
+                        .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return true;
+}

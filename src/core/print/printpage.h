@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/render/devicemapping.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+struct BlankModel;
+
+// One sheet of the blank as every paged device gets it: landscape, as wide as
+// the blank and as high as it, never scaled to fit anything.
+
+// The blank's paper: width pageHeightMm and length pageWidthMm turned to
+// landscape, with the given margins (none unless the device insists).
+QPageLayout blankPageLayout(int pageWidthMm, int pageHeightMm, const QMarginsF &marginsMm = QMarginsF());
+
+// What the printer mapping needs from a device set up with that layout: its
+// resolution and how far its first printable dot lies from the sheet's edges.
+// The device draws from the layout's paint rectangle, so the margins are the offsets.
+PrinterMetrics printerMetrics(const QPageLayout &layout, int dpiX, int dpiY);
+
+// The side the model shows, drawn on the painter's current page with the
+// printer mapping. Only the data: the imitation of the blank never goes on paper.
+void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, BlankModel &model);
+
+// One page on a device whose page layout is already set: begins the
+// document, draws the side shown, ends the document. Returns false with a
+// message for the user when the document cannot begin.
+bool printBlankPage(QPagedPaintDevice &device, BlankModel &model, PrinterMetrics *used = nullptr,
+                    QString *error = nullptr);

@@ -1,0 +1,158 @@
+// The main window's part in the layout: building the line controls, loading
+// the layout in use, the active line, and the notification of the dialog.
+#include "mainwindow.h"
+
+#include "gui/layout/layoutdialog.h"
+#include "gui/layout/layoutlineitem.h"
+
+#include <QAction>
+#include <QFileInfo>
+
+// Through the dialog when it exists, so its fields show what was loaded;
+// a window without the dialog (tests, tools) applies the same rules.
+void TMainF::loadLayoutSettings(const QString &path)
+{
+    if (TBlankSettingsF *form = settingsForm()) {
+        form->LoadSettings(path);
+        return;
+    }
+    LayoutFields fields = LayoutFields::factory();
+    LayoutRules::loadSettings(path, m_model.layout, fields);
+    SyncLayoutLines();
+}
+
+void TMainF::applyLayoutSettings()
+{
+    if (TBlankSettingsF *form = settingsForm()) {
+        form->ApplySettings();
+        return;
+    }
+    LayoutRules::applySettings(LayoutFields::factory(), m_model.layout);
+    SyncLayoutLines();
+}
+
+TBlankSettingsF *TMainF::settingsForm() const
+{
+    return qobject_cast<TBlankSettingsF *>(m_settingsDialog.data());
+}
+
+void TMainF::LoadStartLayout()
+{
+    CreateLayoutLines();
+    if (!m_lastFileName.isEmpty() && QFileInfo(m_lastFileName).isFile()) {
+        loadLayoutSettings(m_lastFileName);
+        acRestoreDefaultBlank->setEnabled(true);
+    } else {
+        // The remembered name stays, also for a file deleted since: the next
+        // save creates it again.
+        applyLayoutSettings();
+        acRestoreDefaultBlank->setEnabled(false);
+    }
+    ShowLayoutLines();
+    UpdateCaption();
+}
+
+void TMainF::CreateLayoutLines()
+{
+    if (m_lines[0])
+        return;
+    TBlankSettingsF *form = settingsForm();
+    auto edit = [form](const char *name) { return form ? form->field(QLatin1String(name)) : nullptr; };
+    for (const LineSpec &spec : lineSpecs()) {
+        const QString name = QLatin1String(spec.name);
+        LinePos *values = &m_model.layout[spec.id];
+        TImgLine *line = nullptr;
+        switch (spec.kind) {
+        case LineKind::Plain:
+            line = new TImgLine(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length,
+                                values, &m_model.preview, PanelPreview);
+            break;
+        case LineKind::XLinked:
+            line = new TXLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField),
+                                    spec.length, values, &m_model.preview, PanelPreview);
+            break;
+        case LineKind::YLinked:
+            line = new TYLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField),
+                                    spec.length, values, &m_model.preview, PanelPreview);
+            break;
+        }
+        m_lines[size_t(spec.id)] = line;
+        (line->IsBackSide() ? m_backLines : m_spreadLines) << line;
+        connect(line, &TImgLine::mouseDown, this, &TMainF::ImgLineMouseDown);
+        connect(line, &TImgLine::mouseMove, this, &TMainF::ImgLineMouseMove);
+        connect(line, &TImgLine::mouseUp, this, &TMainF::ImgLineMouseUp);
+    }
+    // The keys that move the active line reach the panel that holds the lines.
+    PanelPreview->setFocusPolicy(Qt::ClickFocus);
+    connect(acSideSwitch, &QAction::toggled, this, &TMainF::ShowLayoutLines);
+    connect(acBlankAppearance, &QAction::toggled, this, &TMainF::ShowLayoutLines);
+}
+
+void TMainF::LoadLayoutFile(const QString &path)
+{
+    loadLayoutSettings(path);
+    m_lastFileName = path;
+    AfterLayoutOpened();
+}
+
+void TMainF::AfterLayoutOpened()
+{
+    acRestoreDefaultBlank->setEnabled(true);
+    UpdateCaption();
+    BlankRebuild();
+    Redraw();
+}
+
+void TMainF::SelectLine(TImgLine *line)
+{
+    for (TImgLine *l : std::as_const(m_spreadLines))
+        l->SetGrey();
+    for (TImgLine *l : std::as_const(m_backLines))
+        l->SetGrey();
+    m_activeLine = line;
+    if (line) {
+        PanelPreview->setFocus();
+        line->SetBlack();
+    }
+    ActionList32Update();
+}
+
+void TMainF::RescaleLines()
+{
+    for (TImgLine *l : std::as_const(m_spreadLines))
+        l->ReScale();
+    for (TImgLine *l : std::as_const(m_backLines))
+        l->ReScale();
+}
+
+void TMainF::SyncLayoutLines()
+{
+    for (TImgLine *l : std::as_const(m_spreadLines))
+        l->syncToValues();
+    for (TImgLine *l : std::as_const(m_backLines))
+        l->syncToValues();
+    ActionList32Update();
+}
+
+void TMainF::ShowLayoutLines()
+{
+    const bool blank = acBlankAppearance->isChecked();
+    const bool back = acSideSwitch->isChecked();
+    for (TImgLine *l : std::as_const(m_spreadLines))
+        l->setVisible(blank && !back);
+    for (TImgLine *l : std::as_const(m_backLines))
+        l->setVisible(blank && back);
+}
+
+void TMainF::postLayoutApplied()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { LayoutApplied(); }, Qt::QueuedConnection);
+}
+
+void TMainF::LayoutApplied()
+{
+    BlankRebuild();
+    Redraw();
+    UpdateCaption();
+}

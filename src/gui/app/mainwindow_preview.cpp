@@ -1,0 +1,373 @@
+// The preview: the grey blank below, the graduate's data above, the zoom, the
+// two sides, and the one redraw at which every change ends.
+#include "mainwindow.h"
+
+#include "gui/app/helptexts.h"
+#include "gui/shareddata/shareddatapanels.h"
+#include "gui/layout/layoutlineitem.h"
+#include "core/render/drawsurface.h"
+#include "core/render/placement.h"
+#include "gui/preview/previewlayer.h"
+#include "core/render/primitives.h"
+#include "core/util/numbers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTextBlock>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+
+const QString kBackSideHint = QStringLiteral(
+    "Дані для цієї сторінки<p>заповнюються у вікні <b>\"Спільні дані\"</b>.<p><p><b>Виключення - реєстраційний "
+    "номер</b>,<p>що береться з оціночної відомості");
+
+constexpr float kZoomStep = 0.01f;
+
+} // namespace
+
+void TMainF::createPreview()
+{
+    ImgBlank = new TPreviewLayer(QStringLiteral("ImgBlank"), PanelPreview);
+    ImgPreview = new TPreviewLayer(QStringLiteral("ImgPreview"), PanelPreview);
+    ImgPreview->setWhiteSeeThrough(acBlankAppearance->isChecked());
+    ImgPreview->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ImgPreview, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        (acSideSwitch->isChecked() ? BackPopupMenu : MainPopupMenu)->popup(ImgPreview->mapToGlobal(pos));
+    });
+    connect(ImgPreview, &TPreviewLayer::clicked, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            runGuarded([this] { ImgPreviewClick(); });
+    });
+
+    mmDPA = new QPlainTextEdit(PanelPreview);
+    mmDPA->setObjectName(QStringLiteral("mmDPA"));
+    mmDPA->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmDPA->setStyleSheet(QStringLiteral("QPlainTextEdit { background: silver; }"));
+    mmDPA->hide();
+
+    connect(acSideSwitch, &QAction::triggered, this, [this] { runGuarded([this] { acSideSwitchExecute(); }); });
+    connect(acBlankAppearance, &QAction::triggered, this, &TMainF::acBlankAppearanceExecute);
+    // The window watches the events of its own controls (the wheel over any of
+    // them, the "Файл" tab, the track bar, the preview's size, the school
+    // lines' focus) through one filter on the application.
+    qApp->installEventFilter(this);
+
+    // Every change of the table options is seen on the preview at once.
+    connect(mAllowDopBottomRow, &QAction::triggered, this, [this] { runGuarded([this] { Redraw(); }); });
+    connect(mAllowDopTopRow, &QAction::triggered, this, [this] { runGuarded([this] { Redraw(); }); });
+}
+
+DeviceMapping TMainF::previewMapping() const
+{
+    return DeviceMapping::forPreview(m_model.preview);
+}
+
+QSize TMainF::pageSizeInPixels() const
+{
+    return QSize(Numbers::nearest(m_model.layout.PageWidth * double(m_model.preview.scaleX())),
+                 Numbers::nearest(m_model.layout.PageHeight * double(m_model.preview.scaleY())));
+}
+
+void TMainF::setPanelSize(const QSize &size)
+{
+    PanelPreview->resize(size);
+    sScrollBox->widget()->resize(size + QSize(4, 4));
+}
+
+void TMainF::Redraw()
+{
+    // Before the window is first shown the layers have no size yet; the
+    // first fit to the window draws everything.
+    if (ImgPreview->image().isNull()) {
+        emit previewRedrawn();
+        return;
+    }
+    ImgPreview->clear();
+    {
+        QPainter painter(&ImgPreview->image());
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
+        surface.setFont(m_dataLayerFont);
+        PlaceSide(surface, m_model);
+        m_dataLayerFont = surface.font();
+    }
+    if (!acSideSwitch->isChecked())
+        ImgPreview->setToolTip(m_model.previewHint);
+    ImgPreview->update();
+    emit previewRedrawn();
+}
+
+void TMainF::BlankRebuild()
+{
+    setPanelSize(pageSizeInPixels());
+    ImgBlank->resizeAndClear(PanelPreview->size());
+    // A layout with another page size: the data layer must cover the new panel too.
+    if (ImgPreview->size() != PanelPreview->size())
+        ImgPreview->resizeAndClear(PanelPreview->size());
+    const bool back = acSideSwitch->isChecked();
+    {
+        QPainter painter(&ImgBlank->image());
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        PainterSurface surface(painter, SurfaceKind::PreviewImitation, previewMapping());
+        if (back) {
+            BackImitation(surface, m_model);
+        } else {
+            const QPoint entry = FrontImitation(surface, m_model);
+            mmDPA->move(entry);
+        }
+    }
+    ShowLayoutLines();
+    ImgBlank->update();
+    emit blankRebuilt();
+}
+
+void TMainF::FullPreviewRebuild()
+{
+    const QSize panel = pageSizeInPixels();
+    ImgPreview->move(1, 1);
+    ImgPreview->resizeAndClear(panel);
+    BlankRebuild();
+}
+
+void TMainF::ApplyZoom(QObject *sender)
+{
+    m_model.preview.SetZoom();
+    setPanelSize(pageSizeInPixels());
+    const float zoom = m_model.preview.zoomFactor();
+    QFont entryFont(QStringLiteral("Times New Roman"));
+    entryFont.setBold(true);
+    entryFont.setItalic(true);
+    entryFont.setPointSize(qMax(1, Numbers::nearest(12 * double(zoom))));
+    mmDPA->setFont(entryFont);
+    mmDPA->resize(Numbers::nearest(370 * double(zoom)), Numbers::nearest(105 * double(zoom)));
+    RescaleLines();
+    const QString zoomText = QStringLiteral("Масштаб %1%").arg(qRound(double(zoom) * 100));
+    m_statusPanels[3]->setText(zoomText);
+    ZoomTrackBar->setToolTip(zoomText);
+    if (sender != ZoomTrackBar) {
+        QSignalBlocker block(ZoomTrackBar);
+        ZoomTrackBar->setValue(Numbers::nearest(double(zoom) * 100));
+    }
+}
+
+QSize TMainF::fitPanelSize(const QSize &client, int pageWidth, int pageHeight)
+{
+    // The panel sits 2 pixels into the box; 14 pixels stay free.
+    const float ratio = float(pageWidth) / float(pageHeight);
+    const float boxRatio = float(client.width()) / float(qMax(1, client.height()));
+    if (boxRatio >= ratio) {
+        const int height = client.height() - 2 * 2 - 10;
+        return QSize(Numbers::nearest(double(ratio) * height), height);
+    }
+    const int width = client.width() - 2 * 2 - 10;
+    return QSize(width, Numbers::nearest(width / double(ratio)));
+}
+
+float TMainF::FitToWindow()
+{
+    sScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QSize panel =
+        fitPanelSize(sScrollBox->maximumViewportSize(), m_model.layout.PageWidth, m_model.layout.PageHeight);
+    const float zoom = m_model.preview.FitZoom(m_model.layout.PageHeight, qMax(panel.height(), 10));
+    ApplyZoom(nullptr);
+    sScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    sScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return zoom;
+}
+
+void TMainF::WindowRepaint()
+{
+    FitToWindow();
+    FullPreviewRebuild();
+    Redraw();
+}
+
+void TMainF::scheduleWindowRepaint()
+{
+    if (m_repaintPending || !m_shownOnce)
+        return;
+    m_repaintPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_repaintPending = false;
+        runGuarded([this] { WindowRepaint(); });
+    });
+}
+
+void TMainF::zoomByWheel(int notches)
+{
+    float zoom = m_model.preview.zoomFactor();
+    for (int i = 0; i < qAbs(notches); ++i) {
+        if (notches > 0)
+            zoom += kZoomStep;
+        else if (zoom > 3 * kZoomStep)
+            zoom -= kZoomStep;
+    }
+    if (zoom == m_model.preview.zoomFactor())
+        return;
+    m_model.preview.setZoomFactor(zoom);
+    ApplyZoom(nullptr);
+    FullPreviewRebuild();
+    Redraw();
+}
+
+void TMainF::ZoomTrackBarMouseUp()
+{
+    m_model.preview.setZoomFactor(ZoomTrackBar->value() / 100.0f);
+    ApplyZoom(ZoomTrackBar);
+    FullPreviewRebuild();
+    Redraw();
+}
+
+void TMainF::acSideSwitchExecute()
+{
+    const bool back = acSideSwitch->isChecked();
+    if (back) {
+        if (m_entryFieldShown) {
+            mmDPA->hide();
+            m_entryFieldShown = false;
+        }
+        ImgPreview->setToolTip(kBackSideHint);
+    } else {
+        m_model.previewHint.clear();
+        ImgPreview->setToolTip(QString());
+    }
+    ShowLayoutLines();
+    BlankRebuild();
+    Redraw();
+    if (back)
+        ShowHelp(HelpTexts::HelpBackSide());
+    else
+        ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+}
+
+void TMainF::acBlankAppearanceExecute()
+{
+    const bool on = acBlankAppearance->isChecked();
+    ImgBlank->setVisible(on);
+    ImgPreview->setWhiteSeeThrough(on);
+    ShowLayoutLines();
+}
+
+void TMainF::ImgPreviewClick()
+{
+    if (acShowPartialPrintPanel->isChecked())
+        acShowPartialPrintPanel->trigger();
+    SelectLine(nullptr);
+    if (acSideSwitch->isChecked() || m_model.attestation == AttestationEntry::NotApplicable)
+        return;
+    if (!m_entryFieldShown) {
+        m_entryFieldShown = true;
+        mmDPA->show();
+        mmDPA->raise();
+        mmDPA->setFocus();
+        return;
+    }
+    m_entryFieldShown = false;
+    mmDPA->hide();
+    if (TPupil *pupil = m_model.currentPupil()) {
+        QStringList lines;
+        const QTextDocument *doc = mmDPA->document();
+        if (!doc->isEmpty()) {
+            for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+                lines << b.text();
+        }
+        // An Enter after the last result is no row of its own: it would only
+        // push the block one row up from the page's last line.
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        pupil->DPA = lines;
+    }
+    Redraw();
+}
+
+bool TMainF::previewEventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        // Seen here for every widget the event passes on its way up, so it is
+        // counted only once; notches of fine wheels and touchpads add up.
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        auto *target = qobject_cast<QWidget *>(watched);
+        if (!target || target->window() != this || (wheel->modifiers() & Qt::ControlModifier) == 0)
+            return false;
+        if (event == m_lastWheel && wheel->timestamp() == m_lastWheelTime)
+            return false;
+        m_lastWheel = event;
+        m_lastWheelTime = wheel->timestamp();
+        m_wheelRemainder += wheel->angleDelta().y();
+        const int notches = m_wheelRemainder / 120;
+        m_wheelRemainder -= notches * 120;
+        if (notches != 0)
+            runGuarded([this, notches] { zoomByWheel(notches); });
+        return false;  // the scroll box still scrolls
+    }
+    if (watched == ZoomTrackBar && event->type() == QEvent::MouseButtonRelease) {
+        runGuarded([this] { ZoomTrackBarMouseUp(); });
+        return false;
+    }
+    if (watched == sScrollBox->viewport() && event->type() == QEvent::Resize) {
+        scheduleWindowRepaint();
+        return false;
+    }
+    if ((watched == SharedDataPanel->edSchool1 || watched == SharedDataPanel->edSchool2) &&
+        event->type() == QEvent::FocusIn) {
+        m_lastSchoolText = static_cast<QLineEdit *>(watched)->text();
+        return false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// The school lines shown while they are typed
+
+void TMainF::attachLiveSchoolPreview()
+{
+    connect(SharedDataPanel->edSchool1, &QLineEdit::textChanged, this,
+            [this](const QString &text) { liveSchoolPreview(LineId::School1Line, text); });
+    connect(SharedDataPanel->edSchool2, &QLineEdit::textChanged, this,
+            [this](const QString &text) { liveSchoolPreview(LineId::School2Line, text); });
+}
+
+void TMainF::liveSchoolPreview(LineId line, const QString &text)
+{
+    if (ImgPreview->image().isNull())
+        return;
+    const double y = m_model.layout.y(line);
+    {
+        QPainter painter(&ImgPreview->image());
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
+        surface.setFont(m_dataLayerFont);
+        EraseTextMm(surface, m_model.layout.CenterXmm, m_lastSchoolText, y);
+        m_lastSchoolText = text;
+        ApplyFieldFont(surface, m_model.fonts.font(RoleSchool));
+        TextCenterMm(surface, m_model.layout.CenterXmm, text, y);
+        ApplyFieldFont(surface, m_model.fonts.font(RoleProfession));
+        m_dataLayerFont = surface.font();
+    }
+    ImgPreview->update();
+}
+
+void TMainF::eraseSchoolLines()
+{
+    if (ImgPreview->image().isNull())
+        return;
+    QPainter painter(&ImgPreview->image());
+    PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
+    surface.setFont(m_dataLayerFont);
+    EraseBandMm(surface, 0, m_model.layout.PageWidth, m_model.layout.y(LineId::School1Line));
+    EraseBandMm(surface, 0, m_model.layout.PageWidth, m_model.layout.y(LineId::School2Line));
+    ImgPreview->update();
+}

@@ -1,0 +1,409 @@
+#include "layoutdialog.h"
+
+#include "gui/app/filedialog.h"
+#include "gui/app/mainwindow.h"
+#include "gui/app/messagebox.h"
+#include "gui/layout/layoutspinedit.h"
+#include "core/util/error.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+struct Row
+{
+    const char *caption;
+    const char *field;
+};
+
+// The three X fields of a date row, captioned above them.
+struct DateColumns
+{
+    const char *day;
+    const char *month;
+    const char *year;
+};
+
+} // namespace
+
+TBlankSettingsF::TBlankSettingsF(TMainF *mainForm) : QDialog(mainForm), m_main(mainForm)
+{
+    setObjectName(QStringLiteral("TBlankSettingsF"));
+    setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
+    setModal(true);
+    mainForm->clearUndoStack();
+
+    auto *root = new QVBoxLayout(this);
+
+    auto *top = new QHBoxLayout;
+    auto *notice =
+        new QLabel(QStringLiteral("Всі відстані вимірюються в мм\nвід лівого та верхнього країв паперу до "
+                                  "ліній."),
+                   this);
+    notice->setObjectName(QStringLiteral("lblNotice"));
+    QFont bold = notice->font();
+    bold.setBold(true);
+    notice->setFont(bold);
+    top->addWidget(notice);
+    top->addStretch();
+
+    // Page fields take digits only; an empty one is applied as the factory size.
+    auto pageField = [this](const char *name, const char *caption, const char *factory, QHBoxLayout *row) {
+        auto *label = new QLabel(QString::fromUtf8(caption), this);
+        auto *edit = new QLineEdit(QLatin1String(factory), this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setFixedWidth(60);
+        label->setBuddy(edit);
+        row->addWidget(label);
+        row->addWidget(edit);
+        return edit;
+    };
+    edPageHeight = pageField("edPageHeight", "Висота бланку:", "148", top);
+    edPageWidth = pageField("edPageWidth", "Ширина бланку:", "210", top);
+    root->addLayout(top);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pcPages"));
+    m_pages->addTab(createFrontPage(), QStringLiteral("Розворот з оцінками"));
+    m_pages->addTab(createBackPage(), QStringLiteral("Задня частина"));
+    root->addWidget(m_pages);
+
+    auto button = [this](QPushButton *&slot, const char *name, const QString &caption) {
+        slot = new QPushButton(caption, this);
+        slot->setObjectName(QLatin1String(name));
+        slot->setAutoDefault(false);
+    };
+    button(btnOpen, "btnOpen", QStringLiteral("Відкрити..."));
+    button(btnSave, "btnSave", QStringLiteral("Зберегти як..."));
+    button(btnRestoreDefaults, "btnRestoreDefaults",
+           QStringLiteral("Відновити\nналаштування макету\nза замовчуванням"));
+    button(btnOK, "btnOK", QStringLiteral("OK"));
+    button(btnCancel, "btnCancel", QStringLiteral("Скасувати"));
+    button(btnApply, "btnApply", QStringLiteral("Застосувати"));
+    btnOK->setDefault(true);
+
+    auto *buttons = new QHBoxLayout;
+    auto *files = new QVBoxLayout;
+    files->addWidget(btnOpen);
+    files->addWidget(btnSave);
+    buttons->addLayout(files);
+    buttons->addWidget(btnRestoreDefaults);
+    buttons->addStretch();
+    buttons->addWidget(btnOK, 0, Qt::AlignBottom);
+    buttons->addWidget(btnCancel, 0, Qt::AlignBottom);
+    buttons->addWidget(btnApply, 0, Qt::AlignBottom);
+    root->addLayout(buttons);
+
+    connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
+    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
+    connect(btnRestoreDefaults, &QPushButton::clicked, this, &TBlankSettingsF::btnRestoreDefaultsClick);
+    connect(btnOK, &QPushButton::clicked, this, &TBlankSettingsF::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+}
+
+QString TBlankSettingsF::fileFilter()
+{
+    return QStringLiteral("Файли макетів бланків (*.blf)|*.blf");
+}
+
+LayoutSpinEdit *TBlankSettingsF::addField(const char *name)
+{
+    const FieldSpec *spec = fieldSpec(QLatin1String(name));
+    Q_ASSERT(spec && spec->kind != FieldKind::Page);
+    auto *edit = new LayoutSpinEdit(
+        spec->kind == FieldKind::Y ? LayoutSpinEdit::Decimal : LayoutSpinEdit::Integer, spec->factory, this);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFixedWidth(72);
+    m_fields.insert(QLatin1String(name), edit);
+    return edit;
+}
+
+namespace {
+
+QGroupBox *group(QWidget *parent, const char *objectName, const QString &title)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(QLatin1String(objectName));
+    new QGridLayout(box);
+    return box;
+}
+
+using FieldMaker = std::function<LayoutSpinEdit *(const char *)>;
+
+// A caption beside each field, one row each.
+QGroupBox *addRows(QGroupBox *box, std::initializer_list<Row> list, const FieldMaker &make)
+{
+    auto *l = static_cast<QGridLayout *>(box->layout());
+    for (const Row &r : list) {
+        const int row = l->rowCount();
+        auto *label = new QLabel(QString::fromUtf8(r.caption), box);
+        LayoutSpinEdit *edit = make(r.field);
+        label->setBuddy(edit);
+        l->addWidget(label, row, 0);
+        l->addWidget(edit, row, 1);
+    }
+    return box;
+}
+
+// The inner group "Зліва лінії " with the day, month and year X fields.
+void addDateColumns(QGroupBox *box, const char *objectName, const DateColumns &cols, const FieldMaker &make)
+{
+    auto *inner = group(box, objectName, QStringLiteral("Зліва лінії "));
+    auto *l = static_cast<QGridLayout *>(inner->layout());
+    const std::pair<const char *, const char *> columns[] = {
+        {"числа", cols.day}, {"місяця", cols.month}, {"року", cols.year}};
+    int column = 0;
+    for (const auto &[caption, field] : columns) {
+        auto *label = new QLabel(QString::fromUtf8(caption), inner);
+        LayoutSpinEdit *edit = make(field);
+        label->setBuddy(edit);
+        l->addWidget(label, 0, column);
+        l->addWidget(edit, 1, column);
+        ++column;
+    }
+    auto *outer = static_cast<QGridLayout *>(box->layout());
+    outer->addWidget(inner, outer->rowCount(), 0, 1, 2);
+}
+
+} // namespace
+
+QWidget *TBlankSettingsF::createFrontPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tsFront"));
+    auto *grid = new QGridLayout(page);
+
+    const FieldMaker make = [this](const char *name) { return addField(name); };
+
+    auto *seria = addRows(
+        group(page, "gbSeria", QStringLiteral("Лінії серії та номера диплому")),
+        {{"Зверху (обидві)", "edSeriaY"}, {"Серія зліва", "edSeriaX"}, {"Номер зліва", "edNumberX"}}, make);
+    auto *fio = addRows(
+        group(page, "gbFio", QStringLiteral("Лінії ПІБ")),
+        {{"Зверху (перша)", "edFio1Y"}, {"Зверху (друга)", "edFio2Y"}, {"Зліва (обидві)", "edFio1X"}}, make);
+    auto *school = addRows(group(page, "gbSchool", QStringLiteral("Лінії назви навчального закладу")),
+                           {{"Зверху (перша)", "edSchool1Y"}, {"Зверху (друга)", "edSchool2Y"}}, make);
+    auto *studyDates =
+        addRows(group(page, "gbStudyDates", QStringLiteral("Лінії дат навчання")),
+                {{"Зверху дата початку", "edBeginDateY"}, {"Зверху дата закінчення", "edEndDateY"}}, make);
+    addDateColumns(studyDates, "gbStudyDatesX", {"edBEDayX", "edBEMonthX", "edBEYearX"}, make);
+    auto *topGender = addRows(group(page, "gbTopGender", QStringLiteral("Лінія \"навча __ \"")),
+                              {{"Зліва", "edTopGenderX"}}, make);
+    auto *lowerGender = addRows(group(page, "gbLowerGender", QStringLiteral("Лінія \"одержа __ \"")),
+                                {{"Зверху", "edLowerGenderY"}, {"Зліва", "edLowerGenderX"}}, make);
+    auto *profession = addRows(group(page, "gbProfession", QStringLiteral("Лінії \"за професією ___\"")),
+                               {{"Зверху (перша)", "edProfession1Y"},
+                                {"Зверху (остання)", "edProfession3Y"},
+                                {"Зліва (перша)", "edProfession1X"}},
+                               make);
+    auto *left = addRows(group(page, "gbLeftSubjects", QStringLiteral("Лінії предметів лівої сторінки")),
+                         {{"Зверху перша лінія", "edLeftFirstSubjY"},
+                          {"Зверху остання лінія", "edLeftLastY"},
+                          {"Зліва предмети", "edLeftFirstSubjX"},
+                          {"Зліва оцінки", "edLeftFirstMarkX"}},
+                         make);
+    auto *right = addRows(group(page, "gbRightSubjects", QStringLiteral("Лінії предметів правої сторінки")),
+                          {{"Зверху перша лінія", "edRightFirstSubjY"},
+                           {"Зверху остання лінія", "edRightLastY"},
+                           {"Зліва предмети", "edRightFirstSubjX"},
+                           {"Зліва оцінки", "edRightFirstMarkX"}},
+                          make);
+
+    grid->addWidget(seria, 0, 0);
+    grid->addWidget(fio, 1, 0);
+    grid->addWidget(school, 2, 0);
+    grid->addWidget(topGender, 3, 0);
+    grid->addWidget(studyDates, 0, 1, 2, 1);
+    grid->addWidget(profession, 2, 1);
+    grid->addWidget(lowerGender, 3, 1);
+    grid->addWidget(left, 0, 2, 2, 1);
+    grid->addWidget(right, 2, 2, 2, 1);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+QWidget *TBlankSettingsF::createBackPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("tsBack"));
+    auto *grid = new QGridLayout(page);
+
+    const FieldMaker make = [this](const char *name) { return addField(name); };
+
+    auto *issue = addRows(group(page, "gbIssueDate", QStringLiteral("Лінії дати видачі")),
+                          {{"Зверху (всі)", "edDateY"}}, make);
+    addDateColumns(issue, "gbIssueDateX", {"edDayX", "edMonthX", "edYearX"}, make);
+    auto *comissia = addRows(group(page, "gbComissiaDate", QStringLiteral("Лінії дати рішення комісії")),
+                             {{"Зверху (всі)", "edComissiaDateY"}}, make);
+    addDateColumns(comissia, "gbComissiaDateX", {"edComissiaDayX", "edComissiaMonthX", "edComissiaYearX"},
+                   make);
+    auto *qual1 = addRows(group(page, "gbQual1", QStringLiteral("Перша лінія кваліфікації ")),
+                          {{"Зверху", "edQual1Y"}, {"Зліва", "edQual1X"}}, make);
+    auto *qual4 = addRows(group(page, "gbQual4", QStringLiteral("Остання лінія кваліфікації ")),
+                          {{"Зверху", "edQual4Y"}, {"Зліва", "edQual4X"}}, make);
+    auto *regNum = addRows(group(page, "gbRegNum", QStringLiteral("Лінія \"Реєстраційний номер\" ")),
+                           {{"Зверху", "edRegNumY"}, {"Зліва", "edRegNumX"}}, make);
+    auto *director = addRows(group(page, "gbDirector", QStringLiteral("Лінія \"Директор\" ")),
+                             {{"Зверху", "edDirectorY"}, {"Зліва", "edDirectorX"}}, make);
+    auto *golova = addRows(group(page, "gbGolova", QStringLiteral("Лінія \"Голова державної...\" ")),
+                           {{"Зверху", "edGolovaY"}, {"Зліва", "edGolovaX"}}, make);
+
+    grid->addWidget(comissia, 0, 0);
+    grid->addWidget(qual1, 1, 0);
+    grid->addWidget(qual4, 2, 0);
+    grid->addWidget(golova, 0, 1);
+    grid->addWidget(director, 1, 1);
+    grid->addWidget(regNum, 2, 1);
+    grid->addWidget(issue, 0, 2, 2, 1);
+    grid->setRowStretch(3, 1);
+    return page;
+}
+
+LayoutFields TBlankSettingsF::fields() const
+{
+    LayoutFields f;
+    f.setText(QStringLiteral("edPageWidth"), edPageWidth->text());
+    f.setText(QStringLiteral("edPageHeight"), edPageHeight->text());
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        f.setText(it.key(), it.value()->text());
+    return f;
+}
+
+void TBlankSettingsF::setFields(const LayoutFields &fields)
+{
+    edPageWidth->setText(fields.text(QStringLiteral("edPageWidth")));
+    edPageHeight->setText(fields.text(QStringLiteral("edPageHeight")));
+    for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
+        it.value()->setText(fields.text(it.key()));
+}
+
+void TBlankSettingsF::ApplySettings()
+{
+    LayoutRules::applySettings(fields(), m_main->model().layout);
+    m_main->SyncLayoutLines();
+}
+
+void TBlankSettingsF::DisplaySettings()
+{
+    LayoutFields f = fields();
+    LayoutRules::displaySettings(m_main->model().layout, f);
+    setFields(f);
+}
+
+void TBlankSettingsF::SaveSettings(const QString &fileName)
+{
+    ApplySettings();
+    LayoutRules::writeLayoutFileAt(fileName, m_main->model().layout);
+}
+
+void TBlankSettingsF::LoadSettings(const QString &fileName)
+{
+    LayoutFields f = fields();
+    LayoutRules::loadSettings(fileName, m_main->model().layout, f);
+    setFields(f);
+    m_main->SyncLayoutLines();
+}
+
+bool TBlankSettingsF::runFileStep(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const BlankarError &e) {
+        MessageBox::error(this, e.message());
+        return false;
+    }
+}
+
+TBlankSettingsF::SaveOutcome TBlankSettingsF::applyStep()
+{
+    SaveOutcome outcome = SaveOutcome::Cancelled;
+    const QString current = m_main->lastFileName();
+    if (!current.isEmpty())
+        outcome = runFileStep([&] { SaveSettings(current); }) ? SaveOutcome::Written : SaveOutcome::Failed;
+    else
+        outcome = saveAsStep();
+    // Also after a cancelled or failed save: the window then draws the lines
+    // as they are.
+    m_main->postLayoutApplied();
+    return outcome;
+}
+
+TBlankSettingsF::SaveOutcome TBlankSettingsF::saveAsStep()
+{
+    const QString name = FileDialog::getSaveFileName(this, fileFilter(), QStringLiteral("blf"));
+    if (name.isEmpty())
+        return SaveOutcome::Cancelled;
+    if (!runFileStep([&] { SaveSettings(name); }))
+        return SaveOutcome::Failed;
+    m_main->setLastFileName(name);
+    return SaveOutcome::Written;
+}
+
+bool TBlankSettingsF::btnApplyClick()
+{
+    return applyStep() == SaveOutcome::Written;
+}
+
+void TBlankSettingsF::btnOKClick()
+{
+    // A failed save keeps the dialog open, so the layout can go elsewhere.
+    if (applyStep() != SaveOutcome::Failed)
+        accept();
+}
+
+bool TBlankSettingsF::btnSaveClick()
+{
+    const SaveOutcome outcome = saveAsStep();
+    // The fields were applied to the lines, so the preview follows them now.
+    if (outcome != SaveOutcome::Cancelled)
+        m_main->postLayoutApplied();
+    return outcome == SaveOutcome::Written;
+}
+
+bool TBlankSettingsF::btnOpenClick()
+{
+    if (!openStep())
+        return false;
+    m_main->postLayoutApplied();
+    return true;
+}
+
+bool TBlankSettingsF::openStep()
+{
+    const QString name = FileDialog::getOpenFileName(this, fileFilter());
+    if (name.isEmpty())
+        return false;
+    LoadSettings(name);
+    m_main->setLastFileName(name);
+    return true;
+}
+
+void TBlankSettingsF::btnRestoreDefaultsClick()
+{
+    m_main->setLastFileName(QString());
+    LoadSettings(QString());
+    m_main->postLayoutApplied();
+    MessageBox::information(this, QStringLiteral("Встановлено налаштування макету за замовчуванням"));
+    accept();
+}
+
+void TBlankSettingsF::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}

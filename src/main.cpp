@@ -1,0 +1,155 @@
+#include "gui/app/mainwindow.h"
+#include "gui/app/messagebox.h"
+#include "gui/update/aboutbox.h"
+#include "core/update/version.h"
+#include "gui/layout/layoutdialog.h"
+#include "core/import/sheetdump.h"
+#include "core/print/exportcommand.h"
+#include "core/util/paths.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTranslator>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Modes that work without a window must run where there is no display, so
+// the platform is chosen before the application object exists.
+bool wantsHeadless(int argc, char **argv)
+{
+    bool headless = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0)
+            return false;
+        for (const char *opt : {"--dump-sheet", "--export-pdf", "--help", "-h", "--version", "-v"}) {
+            if (std::strcmp(argv[i], opt) == 0 || (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 &&
+                                                   argv[i][std::strlen(opt)] == '='))
+                headless = true;
+        }
+    }
+    return headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+void applyLook(QApplication &app)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette light = QApplication::style()->standardPalette();
+    light.setColor(QPalette::Window, QColor(0xf3, 0xf5, 0xf8));
+    light.setColor(QPalette::Mid, QColor(0xb8, 0xbe, 0xc8));
+    light.setColor(QPalette::Highlight, QColor(0x2b, 0x57, 0x9a));
+    app.setPalette(light);
+    app.setStyleSheet(QStringLiteral(
+        "QTabWidget#sPageControl1 QTabBar::tab { min-width: 100px; height: 24px; padding: 0 8px; }"
+        "QTabWidget#sPageControl1 QTabBar::tab:selected { font-weight: bold; background: #ffffff; }"
+        "QTabWidget#sPageControl1 QTabBar::tab:first { background: #2b579a; color: white; }"
+        "QTabWidget#sPageControl1 > QWidget { background: #ffffff; }"
+        "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
+}
+
+int runExport(const QCommandLineParser &parser, const QCommandLineOption &exportPdf, const QCommandLineOption &sheet,
+              const QCommandLineOption &layout, const QCommandLineOption &settings, const QCommandLineOption &side)
+{
+    auto fail = [](const QString &message, int status) {
+        std::fputs(message.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return status;
+    };
+    ExportCommand command;
+    command.outputPath = parser.value(exportPdf);
+    command.sheetPath = parser.value(sheet);
+    command.layoutPath = parser.value(layout);
+    command.settingsPath = parser.value(settings);
+    if (command.sheetPath.isEmpty())
+        return fail(QStringLiteral("Для --export-pdf потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
+    if (!ExportCommand::parseSide(parser.value(side), &command.side))
+        return fail(QStringLiteral("--side може бути лише front, back або both."), 2);
+    // Without a settings file the user's own settings store is read.
+    QString error;
+    if (command.settingsPath.isEmpty() && !Paths::init(&error))
+        return fail(error, 1);
+    if (command.run(&error) != 0)
+        return fail(error, 1);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (wantsHeadless(argc, argv))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Blankar"));
+    QApplication::setOrganizationName(QString());
+    QApplication::setApplicationVersion(Version::program());
+
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Ukrainian, QLocale::Ukraine), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslator);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Бланкар: друк даних випускників на бланки додатків до диплома кваліфікованого робітника."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("файл"),
+                                 QStringLiteral("Оціночна відомість (імпортується) або файл макету .blf "
+                                                "(відкривається) після запуску."),
+                                 QStringLiteral("[файл]"));
+    const QCommandLineOption dumpSheet(
+        QStringLiteral("dump-sheet"),
+        QStringLiteral("Вивести у форматі JSON те, що імпорт прочитає з оціночної відомості, і завершити роботу."),
+        QStringLiteral("відомість"));
+    parser.addOption(dumpSheet);
+    const QCommandLineOption exportPdf(
+        QStringLiteral("export-pdf"),
+        QStringLiteral("Зберегти додатки всіх випускників відомості (--sheet) у PDF без вікна і завершити роботу."),
+        QStringLiteral("файл.pdf"));
+    const QCommandLineOption sheet(QStringLiteral("sheet"), QStringLiteral("Оціночна відомість для --export-pdf."),
+                                   QStringLiteral("відомість"));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("Файл макету .blf для --export-pdf (без нього: макет з "
+                                                   "налаштувань або макет за замовчуванням)."),
+                                    QStringLiteral("файл.blf"));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Звичайний INI-файл зі спільними даними, шрифтами та "
+                                                     "параметрами для --export-pdf (без нього: налаштування "
+                                                     "користувача)."),
+                                      QStringLiteral("файл.ini"));
+    const QCommandLineOption side(QStringLiteral("side"),
+                                  QStringLiteral("Сторона для --export-pdf: front (с. 2-3, типово), back (с. 1-4) "
+                                                 "або both (обидві, для кожного випускника по черзі)."),
+                                  QStringLiteral("front|back|both"), QStringLiteral("front"));
+    parser.addOptions({exportPdf, sheet, layout, settings, side});
+    parser.process(app);
+    if (parser.isSet(dumpSheet))
+        return SheetDump::run(parser.value(dumpSheet));
+    if (parser.isSet(exportPdf))
+        return runExport(parser, exportPdf, sheet, layout, settings, side);
+
+    applyLook(app);
+
+    QString error;
+    if (!Paths::init(&error)) {
+        MessageBox::error(nullptr, error);
+        return 1;
+    }
+
+    TMainF mainForm;
+    mainForm.setSettingsDialog(new TBlankSettingsF(&mainForm));
+    mainForm.setAboutBox(new TAboutBox(&mainForm));
+    mainForm.showMaximized();
+    const QStringList files = parser.positionalArguments();
+    if (!files.isEmpty())
+        mainForm.openWhenShown(files.constFirst());
+    return app.exec();
+}

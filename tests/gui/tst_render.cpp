@@ -1,0 +1,1363 @@
+#include "guitest.h"
+
+#include "core/render/drawsurface.h"
+#include "core/render/fonts.h"
+#include "gui/app/helptexts.h"
+#include "gui/app/mainwindow.h"
+#include "gui/shareddata/shareddatapanels.h"
+#include "gui/layout/layoutlineitem.h"
+#include "core/render/placement.h"
+#include "gui/preview/previewlayer.h"
+#include "core/render/primitives.h"
+#include "core/document/document.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <memory>
+
+namespace {
+
+// The preview of a 96 dpi screen at the initial zoom 1.5.
+PreviewMapping standardPreview()
+{
+    PreviewMapping preview(96);
+    preview.setZoomFactor(1.5f);
+    return preview;
+}
+
+// A 600 dpi printer whose printable area starts 100 dots (1/6 inch) from the
+// left edge and 50 dots from the top.
+PrinterMetrics standardPrinter()
+{
+    PrinterMetrics printer;
+    printer.dpiX = 600;
+    printer.dpiY = 600;
+    printer.leftOffset = 100.0 / 600;
+    printer.topOffset = 50.0 / 600;
+    return printer;
+}
+
+DeviceMapping mappingFor(bool printer)
+{
+    return printer ? DeviceMapping::forPrinter(standardPrinter()) : DeviceMapping::forPreview(standardPreview());
+}
+
+} // namespace
+
+class TestRender : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { PreviewMapping::setScreenResolutionOverride(96); }
+    void fieldFontDefaults_data();
+    void fieldFontDefaults();
+    void restoreDefaultsReplacesEveryFont();
+
+    void previewMapping_data();
+    void previewMapping();
+    void printerMapping();
+    void zoomAndFit();
+    void textPlacement_data();
+    void textPlacement();
+    void ruleLines_data();
+    void ruleLines();
+    void erasersWorkOnThePreviewOnly_data();
+    void erasersWorkOnThePreviewOnly();
+    void applyFieldFont_data();
+    void applyFieldFont();
+    void scaledFontHeight_data();
+    void scaledFontHeight();
+    void painterTextStandsOnItsLineOverAnOpaqueCell();
+    void recordingMeasuresLikeThePainter_data();
+    void recordingMeasuresLikeThePainter();
+
+    void frontName_data();
+    void frontName();
+    void frontDatesSchoolProfession();
+    void subjectRows_data();
+    void subjectRows();
+    void attestation_data();
+    void attestation();
+    void marksSwitchedOffKeepsTheEntryState();
+    void markWordsWithEndings();
+    void emptyListDrawsOnlySharedData();
+    void backSide_data();
+    void backSide();
+    void frontImitation();
+    void backImitation();
+
+    void fitPanel_data();
+    void fitPanel();
+    void wheelZoom_data();
+    void wheelZoom();
+    void trackBarAndRepaint();
+    void sidesAndBlankAppearance();
+    void attestationEntryField();
+    void schoolLinesWhileTyping();
+
+    void exportSheetToPdf();
+    void exportFailures_data();
+    void exportFailures();
+};
+
+void TestRender::fieldFontDefaults_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("section");
+    QTest::newRow("series and number") << int(RoleSeriaNumb) << 11 << false << "FontSeriaNumb";
+    QTest::newRow("name") << int(RoleFIO) << 13 << true << "FontFIO";
+    QTest::newRow("school") << int(RoleSchool) << 12 << false << "FontSchool";
+    QTest::newRow("subjects and marks") << int(RoleSubjMark) << 12 << true << "FontSubjMark";
+    QTest::newRow("back side") << int(RoleBackSide) << 12 << true << "FontBackSide";
+    QTest::newRow("profession") << int(RoleProfession) << 12 << false << "FontProfession";
+}
+
+void TestRender::fieldFontDefaults()
+{
+    QFETCH(int, role);
+    const FieldFonts fonts;
+    const QFont &f = fonts.font(role);
+    QCOMPARE(f.family(), QStringLiteral("Times New Roman"));
+    QTEST(f.pointSize(), "size");
+    QVERIFY(f.bold());
+    QTEST(f.italic(), "italic");
+    QVERIFY(!f.underline());
+    QTEST(FieldFonts::sectionName(role), "section");
+}
+
+void TestRender::restoreDefaultsReplacesEveryFont()
+{
+    FieldFonts fonts;
+    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPointSize(30);
+        f.setBold(false);
+        f.setItalic(true);
+        fonts.setFont(role, f);
+    }
+    QCOMPARE(fonts.font(RoleSchool).pointSize(), 30);
+    fonts.restoreDefaults();
+    const FieldFonts fresh;
+    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role)
+        QCOMPARE(fonts.font(role), fresh.font(role));
+    QVERIFY(!FieldFonts::isRole(0));
+    QVERIFY(!FieldFonts::isRole(RoleRestoreDefaults));
+}
+
+void TestRender::previewMapping_data()
+{
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<int>("pixel");
+    QTest::newRow("x 30") << 30.0 << 170;
+    QTest::newRow("y 22 (124.72)") << 22.0 << 125;
+    QTest::newRow("page width 210") << 210.0 << 1191;
+    QTest::newRow("page height 148") << 148.0 << 839;
+    QTest::newRow("negative") << -10.0 << -57;
+}
+
+void TestRender::previewMapping()
+{
+    QFETCH(double, mm);
+    const PreviewMapping preview = standardPreview();
+    QCOMPARE(preview.scaleX(), 5.6692915f);
+    QCOMPARE(preview.scaleY(), preview.scaleX());
+    QTEST(preview.toPixelsX(mm), "pixel");
+    QTEST(preview.toPixelsY(mm), "pixel");
+    const DeviceMapping m = DeviceMapping::forPreview(preview);
+    QVERIFY(!m.isPrinter());
+    QTEST(m.x(mm), "pixel");
+    QTEST(m.y(mm), "pixel");
+}
+
+void TestRender::printerMapping()
+{
+    const DeviceMapping m = DeviceMapping::forPrinter(standardPrinter());
+    QVERIFY(m.isPrinter());
+    QCOMPARE(m.x(10), 136);
+    QCOMPARE(m.x(25.4), 500);
+    // Millimetres count from the paper's edge, not from the printable area.
+    QCOMPARE(m.y(25.4), 550);
+    QCOMPARE(m.y(0), -50);
+    QCOMPARE(m.resolutionY(), 600);
+}
+
+void TestRender::zoomAndFit()
+{
+    PreviewMapping preview(96);
+    QCOMPARE(preview.zoomFactor(), 1.5f);  // the scale is ready before any window exists
+    QCOMPARE(preview.scaleX(), 5.6692915f);
+    preview.setZoomFactor(1.0f);
+    QCOMPARE(preview.scaleX(), float(96 / 25.4));
+
+    // A panel 554 pixels high shows the 148 mm page.
+    const float zoom = preview.FitZoom(148, 554);
+    QCOMPARE(preview.scaleX(), float(554.0 / 148));
+    QCOMPARE(preview.scaleY(), preview.scaleX());
+    QCOMPARE(zoom, preview.zoomFactor());
+    QVERIFY(qAbs(zoom - 0.9904f) < 0.00005f);
+
+    PreviewMapping sharp(144);
+    QCOMPARE(sharp.screenResolution(), 144);
+    QCOMPARE(sharp.scaleX(), float(144 * 1.5 / 25.4));
+}
+
+void TestRender::textPlacement_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<QString>("primitive");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("expectedLeft");
+    QTest::addColumn<int>("expectedTop");
+
+    // Every character 1 pixel wide and 41 characters, so half a text is 20.5
+    // pixels; every cell 18 pixels high.
+    QTest::newRow("out, preview") << false << "out" << 30 << 0 << 22.0 << 170 << 107;
+    QTest::newRow("out, printer") << true << "out" << 10 << 0 << 25.4 << 136 << 550 - 18;
+    // The preview keeps the half width fractional (209.76 - 20.5 -> 189);
+    // paper subtracts the rounded half width from the mapped centre (774 - 20).
+    QTest::newRow("centre, preview") << false << "centre" << 37 << 0 << 22.0 << 189 << 107;
+    QTest::newRow("centre, printer") << true << "centre" << 37 << 0 << 25.4 << 754 << 532;
+    QTest::newRow("segment 32+10 on 37 mm, preview") << false << "segment" << 32 << 10 << 22.0 << 189 << 107;
+    QTest::newRow("segment 32+10 on 37 mm, printer") << true << "segment" << 32 << 10 << 25.4 << 754 << 532;
+    QTest::newRow("segment 20+7 on 23.5 mm, preview") << false << "segment" << 20 << 7 << 22.0 << 113 << 107;
+    QTest::newRow("segment 20+7 on 23.5 mm, printer") << true << "segment" << 20 << 7 << 25.4 << 435 << 532;
+}
+
+void TestRender::textPlacement()
+{
+    QFETCH(bool, printer);
+    QFETCH(QString, primitive);
+    QFETCH(int, x);
+    QFETCH(int, length);
+    QFETCH(double, y);
+    RecordingSurface surface(printer ? SurfaceKind::Printer : SurfaceKind::PreviewData, mappingFor(printer));
+    surface.setFixedMetrics(1, 18);
+    const QString text(41, QLatin1Char('w'));
+    if (primitive == QLatin1String("out"))
+        TextOutMm(surface, x, text, y);
+    else if (primitive == QLatin1String("centre"))
+        TextCenterMm(surface, x, text, y);
+    else
+        TextInSegment(surface, Segment{x, length, y}, text);
+    QCOMPARE(surface.texts().size(), 1);
+    const RecordingSurface::Text &t = surface.texts().constFirst();
+    QTEST(t.left, "expectedLeft");
+    QTEST(t.top, "expectedTop");
+    QCOMPARE(t.text, text);  // drawn in full, never clipped
+}
+
+void TestRender::ruleLines_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<QLine>("expected");
+    QTest::newRow("preview") << false << QLine(28, 422, 584, 422);
+    QTest::newRow("printer") << true << QLine(DeviceMapping::forPrinter(standardPrinter()).x(5), 1710,
+                                              DeviceMapping::forPrinter(standardPrinter()).x(103), 1710);
+}
+
+void TestRender::ruleLines()
+{
+    QFETCH(bool, printer);
+    QFETCH(QLine, expected);
+    RecordingSurface surface(printer ? SurfaceKind::Printer : SurfaceKind::PreviewImitation, mappingFor(printer));
+    HorzLineMm(surface, 5, 98, 74.5);
+    SegmentLine(surface, Segment{5, 98, 74.5});
+    QCOMPARE(surface.lines().size(), 2);
+    for (const RecordingSurface::Line &l : surface.lines())
+        QCOMPARE(QLine(l.x1, l.y1, l.x2, l.y2), expected);
+}
+
+void TestRender::erasersWorkOnThePreviewOnly_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QRect>("band");
+    QTest::addColumn<QRect>("text");
+    // Band: 0 to 210 mm, bottom on 57 mm (323), one cell (18) high.
+    // Text "abc" plus two blanks, 35 pixels: the half width is truncated to 17,
+    // so the left edge is nearest(311.81 - 17) = 295, not 294.
+    const QRect band(QPoint(0, 305), QPoint(1190, 322));
+    const QRect text(QPoint(295, 158), QPoint(329, 175));
+    QTest::newRow("data layer") << int(SurfaceKind::PreviewData) << band << text;
+    QTest::newRow("imitation layer") << int(SurfaceKind::PreviewImitation) << band << text;
+    QTest::newRow("printer") << int(SurfaceKind::Printer) << QRect() << QRect();
+}
+
+void TestRender::erasersWorkOnThePreviewOnly()
+{
+    QFETCH(int, kind);
+    QFETCH(QRect, band);
+    QFETCH(QRect, text);
+    const bool printer = SurfaceKind(kind) == SurfaceKind::Printer;
+    RecordingSurface surface(SurfaceKind(kind), mappingFor(printer));
+    surface.setFixedMetrics(7, 18);
+    EraseBandMm(surface, 0, 210, 57);
+    EraseTextMm(surface, 55, QStringLiteral("abc"), 31);
+    QVERIFY(surface.texts().isEmpty());
+    if (printer) {
+        QVERIFY(surface.fills().isEmpty());
+        return;
+    }
+    QCOMPARE(surface.fills().size(), 2);
+    QCOMPARE(surface.fills().at(0), band);
+    QCOMPARE(surface.fills().at(1), text);
+}
+
+void TestRender::applyFieldFont_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("fontHeight");
+    QTest::addColumn<bool>("keepsPoints");
+    QTest::newRow("data layer, zoom 1.5") << int(SurfaceKind::PreviewData) << 1.5f << 12 << 24 << false;
+    QTest::newRow("data layer, zoom 1.25: 14.67 -> 15 -> 18.75") << int(SurfaceKind::PreviewData) << 1.25f << 11
+                                                                << 19 << false;
+    QTest::newRow("imitation layer is not zoomed") << int(SurfaceKind::PreviewImitation) << 1.5f << 12 << 16 << true;
+    QTest::newRow("printer keeps the point size") << int(SurfaceKind::Printer) << 1.5f << 12 << 100 << true;
+}
+
+void TestRender::applyFieldFont()
+{
+    QFETCH(int, kind);
+    QFETCH(float, zoom);
+    QFETCH(int, pointSize);
+    QFETCH(bool, keepsPoints);
+    PreviewMapping preview(96);
+    preview.setZoomFactor(zoom);
+    const bool printer = SurfaceKind(kind) == SurfaceKind::Printer;
+    const DeviceMapping mapping =
+        printer ? DeviceMapping::forPrinter(standardPrinter()) : DeviceMapping::forPreview(preview);
+    RecordingSurface surface(SurfaceKind(kind), mapping);
+    surface.setTextColor(Qt::red);
+    TFontSchool font;
+    font.setPointSize(pointSize);
+    ApplyFieldFont(surface, font);
+    QTEST(surface.fontHeight(), "fontHeight");
+    QCOMPARE(surface.font().family(), QStringLiteral("Times New Roman"));
+    QVERIFY(surface.font().bold());
+    QCOMPARE(surface.textColor(), QColor(Qt::black));
+    if (keepsPoints)
+        QCOMPARE(surface.font().pointSize(), pointSize);
+    else
+        QCOMPARE(surface.font().pixelSize(), surface.fontHeight());
+}
+
+void TestRender::scaledFontHeight_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<float>("zoom");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("-14 x 1.25 = -17.5") << -14 << 1.25f << -18;
+    QTest::newRow("16 x 1.5") << 16 << 1.5f << 24;
+    QTest::newRow("13 x 1.5 = 19.5") << 13 << 1.5f << 20;
+    QTest::newRow("14 x 1.5") << 14 << 1.5f << 21;
+    QTest::newRow("5 x 0.5 = 2.5") << 5 << 0.5f << 2;
+}
+
+void TestRender::scaledFontHeight()
+{
+    QFETCH(int, height);
+    QFETCH(float, zoom);
+    QTEST(::scaledFontHeight(height, zoom), "expected");
+}
+
+void TestRender::painterTextStandsOnItsLineOverAnOpaqueCell()
+{
+    QImage image(400, 120, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const DeviceMapping mapping = DeviceMapping::forPreview(standardPreview());
+    {
+        QPainter painter(&image);
+        PainterSurface surface(painter, SurfaceKind::PreviewData, mapping);
+        ApplyFieldFont(surface, TFontSchool());
+        const int h = surface.textHeight(QStringLiteral("Шy"));
+        const QFontMetrics fm(surface.font());
+        QCOMPARE(h, fm.ascent() + fm.descent());
+        TextOutMm(surface, 5, QStringLiteral("Шy"), 15);
+    }
+    const int line = mapping.y(15);  // 85
+    const int left = mapping.x(5);   // 28
+    int lowestInk = -1;
+    int red = 0;
+    int cellRows = 0;
+    for (int y = 0; y < line; ++y) {
+        bool rowInCell = false;
+        for (int x = left; x < left + 10; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == Qt::red)
+                continue;
+            rowInCell = true;
+            if (c.lightness() < 128)
+                lowestInk = y;
+        }
+        if (rowInCell)
+            ++cellRows;
+    }
+    for (int x = 0; x < image.width(); ++x)
+        red += image.pixelColor(x, line) == Qt::red ? 1 : 0;
+    QCOMPARE(red, image.width());  // nothing below the line
+    QVERIFY(lowestInk > line - 8);  // the descender of "y" reaches down to it
+    QVERIFY(lowestInk < line);
+    QVERIFY(cellRows >= 24);  // the whole cell was filled, not only the glyphs
+    QCOMPARE(image.pixelColor(left + 2, line - 1).alpha(), 255);
+    QVERIFY(image.pixelColor(left - 1, line - 1) == Qt::red);  // the cell starts at x
+}
+
+void TestRender::recordingMeasuresLikeThePainter_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("preview") << false;
+    QTest::newRow("printer") << true;
+}
+
+void TestRender::recordingMeasuresLikeThePainter()
+{
+    QFETCH(bool, printer);
+    const DeviceMapping mapping = mappingFor(printer);
+    const SurfaceKind kind = printer ? SurfaceKind::Printer : SurfaceKind::PreviewData;
+    QImage page(10, 10, QImage::Format_ARGB32);
+    const int dpm = qRound(mapping.resolutionY() / 0.0254);
+    page.setDotsPerMeterX(dpm);
+    page.setDotsPerMeterY(dpm);
+    QPainter painter(&page);
+    PainterSurface painted(painter, kind, mapping);
+    RecordingSurface recorded(kind, mapping);
+    for (DrawSurface *s : {static_cast<DrawSurface *>(&painted), static_cast<DrawSurface *>(&recorded)})
+        ApplyFieldFont(*s, TFontFIO());
+    const QString text = QStringLiteral("Шевченко Тарас");
+    QCOMPARE(recorded.textWidth(text), painted.textWidth(text));
+    QCOMPARE(recorded.textHeight(text), painted.textHeight(text));
+    // 13 points: 17 pixels zoomed to 26 on screen, 108 dots on paper.
+    QCOMPARE(recorded.fontHeight(), printer ? 108 : 26);
+    QVERIFY(recorded.textHeight(text) > recorded.fontHeight());
+}
+
+// ---------------------------------------------------------------------------
+// Placement, measured on a page of 2540 dots per inch: a hundred dots a
+// millimetre, with every character 1 mm wide and every text cell 4 mm high.
+
+namespace {
+
+struct Placed
+{
+    QString text;
+    double left;    // mm
+    double centre;  // mm
+    double bottom;  // mm: the line the text stands on
+};
+
+QVector<Placed> place(BlankModel &model, bool back = false)
+{
+    PrinterMetrics hundredPerMm;
+    hundredPerMm.dpiX = hundredPerMm.dpiY = 2540;
+    RecordingSurface page(SurfaceKind::Printer, DeviceMapping::forPrinter(hundredPerMm));
+    page.setFixedMetrics(100, 400);
+    model.backSide = back;
+    PlaceSide(page, model);
+    QVector<Placed> out;
+    for (const auto &t : page.texts())
+        out.append({t.text, t.left / 100.0, (t.left + t.width / 2.0) / 100.0, (t.top + t.height) / 100.0});
+    return out;
+}
+
+const Placed *find(const QVector<Placed> &all, const QString &text, int occurrence = 0)
+{
+    for (const Placed &p : all) {
+        if (p.text == text && occurrence-- == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+QStringList texts(const QVector<Placed> &all)
+{
+    QStringList out;
+    for (const Placed &p : all)
+        out << p.text;
+    return out;
+}
+
+TPupil graduate(const QString &fio, const QString &gender, const QStringList &marks, const QStringList &dpa = {})
+{
+    TPupil p;
+    p.FIO = fio;
+    p.Gender = gender;
+    p.Seria = QStringLiteral("КР");
+    p.Number = QStringLiteral("12345678");
+    p.RegNum = QStringLiteral("117");
+    p.Marks = marks;
+    for (const QString &m : marks)
+        p.SubjCount += m.isEmpty() ? 0 : 1;
+    p.DPA = dpa;
+    return p;
+}
+
+// A model with one graduate and the default layout.
+void withGraduate(BlankModel &m, const TPupil &p, const QStringList &subjects, const QStringList &dpaNames = {})
+{
+    m.layout = BlankLayout::defaults();
+    m.Pupils = {p};
+    m.current = 0;
+    m.SubjectNames = subjects;
+    m.DpaNames = dpaNames;
+}
+
+QStringList repeated(const QString &text, int count)
+{
+    QStringList out;
+    for (int i = 0; i < count; ++i)
+        out << text;
+    return out;
+}
+
+QStringList numbered(const QString &stem, int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << stem + QString::number(i);
+    return out;
+}
+
+#define QCOMPARE_MM(actual, expected) QVERIFY2(qAbs((actual) - (expected)) < 0.051, \
+    qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
+
+} // namespace
+
+void TestRender::frontName_data()
+{
+    QTest::addColumn<QString>("fio");
+    QTest::addColumn<QString>("gender");
+    QTest::addColumn<QString>("line1");
+    QTest::addColumn<QString>("line2");
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("lower");
+    QTest::newRow("female") << "Аа Бб Вв" << "ж" << "Аа" << "Бб Вв" << "лась" << "ла";
+    QTest::newRow("female, capital") << "Аа Бб Вв" << "Ж" << "Аа" << "Бб Вв" << "лась" << "ла";
+    QTest::newRow("male, surname of two words") << "Аа_Бб Вв Гг" << "ч" << "Аа Бб" << "Вв Гг" << "вся" << "в";
+    QTest::newRow("no space") << "Аа_Бб" << "" << "Аа Бб" << "" << "вся" << "в";
+    QTest::newRow("underscore after the surname") << "Аа Бб_Вв" << "M" << "Аа" << "Бб_Вв" << "вся" << "в";
+}
+
+void TestRender::frontName()
+{
+    QFETCH(QString, fio);
+    QFETCH(QString, gender);
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+    BlankModel m;
+    withGraduate(m, graduate(fio, gender, {}), {});
+    const QVector<Placed> all = place(m);
+    const Placed *l1 = find(all, line1);
+    QVERIFY(l1);
+    QCOMPARE_MM(l1->centre, 54.0);
+    QCOMPARE_MM(l1->bottom, 31.0);
+    const Placed *l2 = nullptr;
+    for (const Placed &p : all)
+        if (qAbs(p.bottom - 38.0) < 0.01)
+            l2 = &p;
+    QVERIFY(l2);
+    QCOMPARE(l2->text, line2);
+    QCOMPARE_MM(l2->centre, 54.0);
+    QCOMPARE_MM(l2->bottom, 38.0);
+    QFETCH(QString, top);
+    QFETCH(QString, lower);
+    const Placed *t = find(all, top);
+    QVERIFY(t);
+    QCOMPARE_MM(t->left, 16.0);  // TopGenderLine X 15 + 1
+    QCOMPARE_MM(t->bottom, 45.0);
+    const Placed *l = find(all, lower);
+    QVERIFY(l);
+    QCOMPARE_MM(l->left, 20.0);
+    QCOMPARE_MM(l->bottom, 86.0);
+    QCOMPARE_MM(find(all, QStringLiteral("КР"))->left, 31.0);
+    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->left, 48.0);
+    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->bottom, 22.0);
+}
+
+void TestRender::frontDatesSchoolProfession()
+{
+    BlankModel m;
+    withGraduate(m, graduate(QStringLiteral("Аа Бб"), QString(), {}), {});
+    m.shared.BeginDate = QDate(2014, 3, 5);
+    m.shared.EndDate = QDate(2017, 6, 30);
+    m.shared.SchoolName1 = QStringLiteral("Вищому професійному");
+    m.shared.SchoolName2 = QStringLiteral("училищі №5");
+    m.shared.Profession1 = QStringLiteral("Кухар");
+    m.shared.Profession2 = QStringLiteral("кондитер");
+    m.shared.Profession3 = QStringLiteral("офіціант");
+    const QVector<Placed> all = place(m);
+    QCOMPARE_MM(find(all, "05")->centre, 37.0);
+    QCOMPARE_MM(find(all, "05")->bottom, 45.0);
+    QCOMPARE_MM(find(all, "березня")->left, 47.0);
+    QCOMPARE_MM(find(all, "14")->left, 81.0);
+    QCOMPARE_MM(find(all, "14")->bottom, 45.0);
+    QCOMPARE_MM(find(all, "30")->centre, 37.0);
+    QCOMPARE_MM(find(all, "30")->bottom, 51.0);
+    QCOMPARE_MM(find(all, "червня")->left, 47.0);
+    QCOMPARE_MM(find(all, "17")->bottom, 51.0);
+    QCOMPARE_MM(find(all, "Вищому професійному")->centre, 54.0);
+    QCOMPARE_MM(find(all, "Вищому професійному")->bottom, 57.0);
+    QCOMPARE_MM(find(all, "училищі №5")->bottom, 63.0);
+    QCOMPARE_MM(find(all, "Кухар")->left, 29.0);
+    QCOMPARE_MM(find(all, "Кухар")->bottom, 69.0);
+    QCOMPARE_MM(find(all, "кондитер")->left, 5.0);
+    QCOMPARE_MM(find(all, "кондитер")->bottom, 74.5);
+    QCOMPARE_MM(find(all, "офіціант")->bottom, 80.0);
+}
+
+void TestRender::subjectRows_data()
+{
+    QTest::addColumn<QStringList>("subjects");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<bool>("bottomRow");
+    QTest::addColumn<bool>("topRow");
+    // The subject each Y belongs to, in the order drawn: "name@x:y".
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList twelve = numbered("Предмет", 12);
+    const QStringList tens = repeated(QStringLiteral("10"), 12);
+    auto leftRow = [](const QString &name, int row) {
+        return QStringLiteral("%1@6:%2").arg(name).arg(99 + row * 38.0 / 7, 0, 'f', 2);
+    };
+    auto rightRow = [](const QString &name, double y) {
+        return QStringLiteral("%1@108:%2").arg(name).arg(y, 0, 'f', 2);
+    };
+    QStringList plain;
+    for (int i = 0; i < 8; ++i)
+        plain << leftRow(twelve.at(i), i);
+    plain << rightRow("Предмет9", 17) << rightRow("Предмет10", 22.45) << rightRow("Предмет11", 27.91)
+          << rightRow("Предмет12", 33.36);
+    QTest::newRow("12 subjects") << twelve << tens << false << false << plain;
+
+    QStringList bottom;
+    for (int i = 0; i < 9; ++i)
+        bottom << leftRow(twelve.at(i), i);
+    bottom << rightRow("Предмет10", 17) << rightRow("Предмет11", 22.45) << rightRow("Предмет12", 27.91);
+    QTest::newRow("room at the bottom of the left page") << twelve << tens << true << false << bottom;
+
+    QStringList top = plain.mid(0, 8);
+    top << rightRow("Предмет9", 11.55) << rightRow("Предмет10", 17) << rightRow("Предмет11", 22.45)
+        << rightRow("Предмет12", 27.91);
+    QTest::newRow("room at the top of the right page") << twelve << tens << false << true << top;
+
+    QStringList gapMarks = tens;
+    gapMarks[2] = QString();
+    QStringList gap;
+    int row = 0;
+    for (int i : {0, 1, 3, 4, 5, 6, 7, 8})
+        gap << leftRow(twelve.at(i), row++);
+    gap << rightRow("Предмет10", 17) << rightRow("Предмет11", 22.45) << rightRow("Предмет12", 27.91);
+    QTest::newRow("subject 3 not marked") << twelve << gapMarks << false << false << gap;
+
+    QStringList broken = twelve;
+    broken[1] = QStringLiteral("Основи*галузевої економіки");
+    QStringList brokenRows = {leftRow("Предмет1", 0), leftRow("Основи", 1), leftRow("галузевої економіки", 2)};
+    for (int i = 2; i < 7; ++i)
+        brokenRows << leftRow(twelve.at(i), i + 1);
+    brokenRows << rightRow("Предмет8", 17);
+    QTest::newRow("a name broken in two") << broken << tens.mid(0, 8) << false << false << brokenRows;
+
+    QStringList lastBroken = twelve.mid(0, 9);
+    lastBroken[7] = QStringLiteral("Фізична*культура");
+    QStringList lastRows;
+    for (int i = 0; i < 7; ++i)
+        lastRows << leftRow(twelve.at(i), i);
+    lastRows << leftRow("Фізична", 7) << QStringLiteral("культура@6:142.43") << rightRow("Предмет9", 17);
+    QTest::newRow("a broken name on the last left row") << lastBroken << tens.mid(0, 9) << false << false << lastRows;
+}
+
+void TestRender::subjectRows()
+{
+    QFETCH(QStringList, subjects);
+    QFETCH(QStringList, marks);
+    QFETCH(bool, bottomRow);
+    QFETCH(bool, topRow);
+    QFETCH(QStringList, expected);
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "ж", marks), subjects);
+    m.options.AllowDopBottomRow = bottomRow;
+    m.options.AllowDopTopRow = topRow;
+    m.parts.FIO = m.parts.SeriaNumb = m.parts.SchoolName = m.parts.Profession = false;
+    QStringList actual;
+    for (const Placed &p : place(m)) {
+        if (p.text == QStringLiteral("десять")) {
+            QCOMPARE_MM(p.left, p.left < 100 ? 74.0 : 176.0);
+            continue;
+        }
+        actual << QStringLiteral("%1@%2:%3").arg(p.text).arg(p.left).arg(p.bottom, 0, 'f', 2);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestRender::attestation_data()
+{
+    QTest::addColumn<QStringList>("dpaNames");
+    QTest::addColumn<QStringList>("dpa");
+    QTest::addColumn<int>("subjects");
+    QTest::addColumn<bool>("afterSubjects");
+    QTest::addColumn<QStringList>("expected");  // "text@x:y" of the attestation rows
+    QTest::addColumn<int>("state");
+
+    const int na = int(AttestationEntry::NotApplicable);
+    const int empty = int(AttestationEntry::Empty);
+    const int filled = int(AttestationEntry::Filled);
+    QTest::newRow("one broken name, a known value") << QStringList{"Державна*атестація"} << QStringList{"11"} << 5
+                                                    << false
+                                                    << QStringList{"Державна@108:131.55", "атестація@108:137.00",
+                                                                   "одинадцять@176:137.00"}
+                                                    << na;
+    QTest::newRow("two columns, both filled") << QStringList{"Теорія", "Практика"} << QStringList{"10", "11"} << 5
+                                              << false << QStringList{"10@108:131.55", "11@108:137.00"} << filled;
+    QTest::newRow("two columns, both empty") << QStringList{"Теорія", "Практика"} << QStringList{"", ""} << 5
+                                             << false << QStringList{} << empty;
+    QTest::newRow("a value the vocabulary does not know") << QStringList{"Атестація"} << QStringList{"добре"} << 5
+                                                          << false << QStringList{"добре@108:137.00"} << filled;
+    QTest::newRow("after 25 subjects") << QStringList{"Атестація"} << QStringList{"12"} << 25 << true
+                                       << QStringList{"Атестація@108:109.73", "дванадцять@176:109.73"} << na;
+    QTest::newRow("free lines after 25 subjects") << QStringList{"A", "B"} << QStringList{"x", "y"} << 25 << true
+                                                  << QStringList{"x@108:109.73", "y@108:115.18"} << filled;
+    QTest::newRow("no marks: a single value is a free line") << QStringList{"Атестація"} << QStringList{"12"} << 0
+                                                             << false << QStringList{"12@108:137.00"} << filled;
+}
+
+void TestRender::attestation()
+{
+    QFETCH(QStringList, dpaNames);
+    QFETCH(QStringList, dpa);
+    QFETCH(int, subjects);
+    QFETCH(bool, afterSubjects);
+    QFETCH(QStringList, expected);
+    QFETCH(int, state);
+    BlankModel m;
+    const QStringList names = numbered("Предмет", subjects);
+    withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("9"), subjects), dpa), names, dpaNames);
+    m.options.DpaAfterSubjects = afterSubjects;
+    m.parts.FIO = m.parts.SeriaNumb = m.parts.SchoolName = m.parts.Profession = false;
+    QStringList actual;
+    for (const Placed &p : place(m)) {
+        if (!p.text.startsWith(QStringLiteral("Предмет")) && p.text != QStringLiteral("дев'ять"))
+            actual << QStringLiteral("%1@%2:%3").arg(p.text).arg(p.left).arg(p.bottom, 0, 'f', 2);
+    }
+    QCOMPARE(actual, expected);
+    QCOMPARE(int(m.attestation), state);
+    QCOMPARE(m.previewHint, state == int(AttestationEntry::NotApplicable) ? QString() : AttestationEntryHint);
+}
+
+void TestRender::marksSwitchedOffKeepsTheEntryState()
+{
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "ч", {"10"}, {"", ""}), {"Предмет"}, {"A", "B"});
+    place(m);
+    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    m.Pupils[0].DPA = {"11"};
+    m.DpaNames = {"A"};
+    m.parts.Marks = false;
+    const QVector<Placed> all = place(m);
+    QVERIFY(!find(all, "десять"));
+    QVERIFY(!find(all, "одинадцять"));
+    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    QCOMPARE(m.previewHint, AttestationEntryHint);
+}
+
+void TestRender::markWordsWithEndings()
+{
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "Ж", {"зв", "НА", "звільнен", "7,5", "зарах."}), numbered("П", 5));
+    QStringList words = texts(place(m));
+    QVERIFY(words.contains("звільнена"));
+    QVERIFY(words.contains("не атестована"));
+    QCOMPARE(words.count("звільнена"), 2);  // the full word gets the ending too
+    QVERIFY(words.contains("7,5"));
+    QVERIFY(words.contains("зараховано"));
+    m.Pupils[0].Gender = QString();
+    words = texts(place(m));
+    QVERIFY(words.contains("звільнений"));
+    QVERIFY(words.contains("не атестований"));
+}
+
+void TestRender::emptyListDrawsOnlySharedData()
+{
+    BlankModel m;
+    m.layout = BlankLayout::defaults();
+    m.shared.SchoolName1 = QStringLiteral("Школа");
+    m.shared.Profession1 = QStringLiteral("Кухар");
+    m.shared.BeginDate = QDate(2020, 9, 1);
+    m.shared.EndDate = QDate(2023, 6, 30);
+    m.shared.Golova = QStringLiteral("Голова");
+    QCOMPARE(texts(place(m)), QStringList({"01", "вересня", "20", "30", "червня", "23", "Школа", "", "Кухар", "", ""}));
+    const QStringList back = texts(place(m, true));
+    QVERIFY(back.contains("Голова"));
+    QVERIFY(!back.contains("117"));
+}
+
+void TestRender::backSide_data()
+{
+    QTest::addColumn<int>("qualLines");
+    QTest::addColumn<bool>("chiefs");
+    QTest::newRow("three qualification lines") << 3 << true;
+    QTest::newRow("five qualification lines, names off") << 5 << false;
+}
+
+void TestRender::backSide()
+{
+    QFETCH(int, qualLines);
+    QFETCH(bool, chiefs);
+    BlankModel m;
+    withGraduate(m, graduate("Аа Бб", "ч", {}), {});
+    m.shared.ComissiaDate = QDate(2014, 6, 20);
+    m.shared.IssueDate = QDate(2014, 7, 1);
+    m.shared.Qualification = QStringList({"Q0", "Q1", "Q2", "Q3", "Q4"}).mid(0, qualLines);
+    m.shared.Golova = QStringLiteral("Голова");
+    m.shared.Director = QStringLiteral("Директор");
+    m.parts.Chiefs = chiefs;
+    const QVector<Placed> all = place(m, true);
+    QCOMPARE_MM(find(all, "20")->centre, 23.5);
+    QCOMPARE_MM(find(all, "20")->bottom, 27.0);
+    QCOMPARE_MM(find(all, "червня")->centre, 43.0);
+    QCOMPARE_MM(find(all, "14")->left, 64.0);
+    QCOMPARE_MM(find(all, "Q0")->left, 55.0);
+    QCOMPARE_MM(find(all, "Q0")->bottom, 35.0);
+    QCOMPARE_MM(find(all, "Q1")->left, 15.0);
+    QCOMPARE_MM(find(all, "Q1")->bottom, 40.33);
+    QCOMPARE_MM(find(all, "Q2")->bottom, 45.67);
+    if (qualLines == 5) {
+        QCOMPARE_MM(find(all, "Q3")->bottom, 51.0);
+        QCOMPARE_MM(find(all, "Q4")->bottom, 56.33);
+    } else {
+        QVERIFY(!find(all, "Q3"));
+    }
+    QCOMPARE(bool(find(all, "Голова")), chiefs);
+    if (chiefs) {
+        QCOMPARE_MM(find(all, "Голова")->left, 15.0);
+        QCOMPARE_MM(find(all, "Голова")->bottom, 75.0);
+        QCOMPARE_MM(find(all, "Директор")->left, 36.0);
+        QCOMPARE_MM(find(all, "Директор")->bottom, 82.0);
+    }
+    QCOMPARE_MM(find(all, "117")->left, 56.0);
+    QCOMPARE_MM(find(all, "117")->bottom, 122.0);
+    QCOMPARE_MM(find(all, "01")->centre, 20.0);
+    QCOMPARE_MM(find(all, "01")->bottom, 107.0);
+    QCOMPARE_MM(find(all, "липня")->centre, 44.0);
+    QCOMPARE_MM(find(all, "14", 1)->left, 67.0);
+    QCOMPARE_MM(find(all, "14", 1)->bottom, 107.0);
+}
+
+void TestRender::frontImitation()
+{
+    BlankModel m;
+    m.layout = BlankLayout::defaults();
+    RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
+    const QPoint entryField = FrontImitation(blank, m);
+    QCOMPARE(entryField, QPoint(607, 622));
+    const double scale = standardPreview().scaleX();
+    auto at = [&](const QString &text, int occurrence = 0) -> QPointF {
+        for (const auto &t : blank.texts())
+            if (t.text == text && occurrence-- == 0)
+                return QPointF(t.left / scale, (t.top + t.height) / scale);
+        return QPointF(-1, -1);
+    };
+    auto near = [](QPointF a, double x, double y) { return qAbs(a.x() - x) < 0.2 && qAbs(a.y() - y) < 0.2; };
+    QVERIFY(near(at("№"), 41, 22));
+    QVERIFY(near(at("з"), 27, 45));
+    QVERIFY(near(at("20"), 75, 45));
+    QVERIFY(near(at("20", 1), 75, 51));
+    QVERIFY(near(at("по"), 27, 51));
+    QVERIFY(near(at("такі оцінки з навчальних предметів:"), 30, 86));
+    QVERIFY(near(at("назва предмета"), 23, 94));
+    QVERIFY(near(at("бал"), 85, 94));
+    QCOMPARE(blank.texts().first().fontHeight, 21);
+    QCOMPARE(blank.texts().first().color, QColor(192, 192, 192));
+
+    // Rules: 2 date rules, the middle profession rule, 7 rows on the left, 22 on the right.
+    QCOMPARE(blank.lines().size(), 3 + 13 + 43);
+    const auto &middle = blank.lines().at(2);
+    QCOMPARE(middle.x1, standardPreview().toPixelsX(5));
+    QCOMPARE(middle.x2, standardPreview().toPixelsX(103));
+    QCOMPARE(middle.y1, standardPreview().toPixelsY(74.5));
+    const double leftRows[] = {104.43, 109.86, 115.29, 120.71, 126.14, 131.57};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(blank.lines().at(3 + 2 * i).y1, standardPreview().toPixelsY(leftRows[i]));
+        QCOMPARE(blank.lines().at(3 + 2 * i).x1, standardPreview().toPixelsX(5));
+        QCOMPARE(blank.lines().at(4 + 2 * i).x1, standardPreview().toPixelsX(73));
+    }
+    QCOMPARE(blank.lines().at(15).y1, standardPreview().toPixelsY(137));
+    QCOMPARE(blank.lines().at(15).x1, standardPreview().toPixelsX(73));
+    QCOMPARE(blank.lines().last().y1, standardPreview().toPixelsY(137));
+    QCOMPARE(blank.lines().last().x1, standardPreview().toPixelsX(175));
+
+    // Lines follow the layout: "з" and "по" stay 5 mm before the day.
+    m.layout[LineId::BeginDayLine].X = 40;
+    m.layout[LineId::EndDayLine].X = 40;
+    blank.clear();
+    FrontImitation(blank, m);
+    QVERIFY(near(at("з"), 35, 45));
+    QVERIFY(near(at("по"), 35, 51));
+}
+
+void TestRender::backImitation()
+{
+    BlankModel m;
+    m.layout = BlankLayout::defaults();
+    RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
+    BackImitation(blank, m);
+    const double scale = standardPreview().scaleX();
+    auto at = [&](const QString &text) -> const RecordingSurface::Text * {
+        for (const auto &t : blank.texts())
+            if (t.text == text)
+                return &t;
+        return nullptr;
+    };
+    auto near = [&](const QString &text, double x, double y) {
+        const auto *t = at(text);
+        return t && qAbs(t->left / scale - x) < 0.2 && qAbs((t->top + t->height) / scale - y) < 0.2;
+    };
+    QVERIFY(near("Рішенням державної кваліфікаційної комісії", 14, 22));
+    QVERIFY(near("від", 14, 27));
+    QVERIFY(near("20", 58, 27));
+    QVERIFY(near("р. йому (їй)", 73, 27));
+    QVERIFY(near("присвоєно кваліфікацію", 14, 35));
+    QVERIFY(near("Голова державної", 14, 65));
+    QVERIFY(near("кваліфікаційної комісії", 14, 69));
+    QVERIFY(near("Директор", 14, 82));
+    QVERIFY(near("р.", 74, 107));
+    QVERIFY(near("Реєстраційний номер", 20, 122));
+    QVERIFY(at("Голова державної")->font.italic());
+    QVERIFY(at("Директор")->font.italic());
+    QVERIFY(!at("р.")->font.italic());
+    QCOMPARE(at("від")->fontHeight, 20);
+    QVERIFY(!blank.font().italic());
+    QVERIFY(blank.font().bold());
+    QCOMPARE(blank.lines().size(), 2);
+    QCOMPARE(blank.lines().at(0).y1, standardPreview().toPixelsY(51 - 16.0 / 3));
+    QCOMPARE(blank.lines().at(1).y1, standardPreview().toPixelsY(51 - 32.0 / 3));
+    QCOMPARE(blank.lines().at(0).x2, standardPreview().toPixelsX(89));
+}
+
+// ---------------------------------------------------------------------------
+// The preview in the window
+
+namespace {
+
+std::unique_ptr<TMainF> shownWindow()
+{
+    clearDataDir();
+    auto w = std::make_unique<TMainF>();
+    w->resize(1200, 800);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        return nullptr;
+    QTest::qWait(20);
+    return w;
+}
+
+void sendWheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
+{
+    static ulong clock = 1000;
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    wheel.setTimestamp(clock += 40);
+    QApplication::sendEvent(target, &wheel);
+}
+
+// Darkest pixel of the data layer within a band of the page, in millimetres.
+int darkest(TMainF &w, double x1, double x2, double yTop, double yBottom)
+{
+    const QImage &img = w.findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image();
+    const double s = w.model().preview.scaleX();
+    int dark = 255;
+    for (int y = int(yTop * s); y < int(yBottom * s) && y < img.height(); ++y)
+        for (int x = int(x1 * s); x < int(x2 * s) && x < img.width(); ++x)
+            dark = qMin(dark, qGray(img.pixel(x, y)));
+    return dark;
+}
+
+} // namespace
+
+void TestRender::fitPanel_data()
+{
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("panel");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("narrower than the page") << QSize(800, 600) << QSize(786, 554) << 0.9904 << "Масштаб 99%";
+    QTest::newRow("wider than the page") << QSize(1200, 600) << QSize(831, 586) << 1.0476 << "Масштаб 105%";
+}
+
+void TestRender::fitPanel()
+{
+    QFETCH(QSize, client);
+    QFETCH(QSize, panel);
+    QFETCH(double, zoom);
+    QCOMPARE(TMainF::fitPanelSize(client, 210, 148), panel);
+    auto w = shownWindow();
+    QVERIFY(w);
+    QVERIFY(qAbs(w->model().preview.FitZoom(148, panel.height()) - zoom) < 0.0001);
+    w->ApplyZoom(nullptr);
+    QTEST(w->statusPanel(3)->text(), "text");
+    QCOMPARE(w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"))->value(), qRound(zoom * 100));
+
+    // In the window the panel fits the scroll box's client area the same way.
+    w->WindowRepaint();
+    auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
+    const QSize fitted = TMainF::fitPanelSize(box->maximumViewportSize(), 210, 148);
+    QCOMPARE(w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->height(), fitted.height());
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
+
+    // A layout with a wider page: after it is applied both layers cover the wider panel.
+    w->model().layout.PageWidth = 250;
+    w->LayoutApplied();
+    const int wide = w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->width();
+    QCOMPARE(wide, qRound(250 * w->model().preview.scaleX()));
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
+    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"))->image().width(), wide);
+}
+
+void TestRender::wheelZoom_data()
+{
+    QTest::addColumn<float>("start");
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("down at 0.03 does nothing") << 0.03f << -120 << true << 0.03f;
+    QTest::newRow("down at 0.04") << 0.04f << -120 << true << 0.03f;
+    QTest::newRow("up") << 1.0f << 120 << true << 1.01f;
+    QTest::newRow("a fine wheel: half a notch does nothing") << 1.0f << 60 << true << 1.0f;
+    QTest::newRow("without Ctrl it only scrolls") << 1.0f << -120 << false << 1.0f;
+}
+
+void TestRender::wheelZoom()
+{
+    QFETCH(float, start);
+    QFETCH(int, delta);
+    QFETCH(bool, ctrl);
+    QFETCH(float, expected);
+    auto w = shownWindow();
+    QVERIFY(w);
+    w->model().preview.setZoomFactor(start);
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    // Over the preview the event travels up through the scroll box to the
+    // window: one notch is still one step.
+    sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta,
+              ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QVERIFY2(qAbs(w->model().preview.zoomFactor() - expected) < 1e-5,
+             qPrintable(QString::number(w->model().preview.zoomFactor())));
+    QCOMPARE(redraws.count(), expected == start ? 0 : 1);
+    if (delta == 60) {
+        // The second half makes the notch.
+        sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta, Qt::ControlModifier);
+        QVERIFY(qAbs(w->model().preview.zoomFactor() - 1.01f) < 1e-5);
+    }
+    if (ctrl && delta == 120) {
+        // Over the graduate list too, the window zooms by one step a notch.
+        sendWheel(w->pupilList()->viewport(), delta, Qt::ControlModifier);
+        QVERIFY(qAbs(w->model().preview.zoomFactor() - (expected + 0.01f)) < 1e-5);
+    }
+}
+
+void TestRender::trackBarAndRepaint()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    const float fitted = w->model().preview.zoomFactor();
+    auto *bar = w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"));
+    bar->setValue(80);
+    QTest::mouseRelease(bar, Qt::LeftButton);
+    QCOMPARE(w->model().preview.zoomFactor(), 0.8f);
+    QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 80%"));
+    QCOMPARE(w->layoutLine(LineId::SeriaLine)->x(), w->model().preview.toPixelsX(30));
+
+    // A repaint of the window fits the preview again and redraws the data.
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    w->resize(w->width() + 1, w->height());
+    QTRY_VERIFY(redraws.count() >= 1);
+    QVERIFY(qAbs(w->model().preview.zoomFactor() - fitted) < 0.01);
+}
+
+void TestRender::sidesAndBlankAppearance()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    auto *blank = w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"));
+    auto *data = w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"));
+    QVERIFY(blank->isVisible());
+    QVERIFY(data->whiteSeeThrough());
+    QVERIFY(w->layoutLine(LineId::SeriaLine)->isVisible());
+
+    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    w->action(QStringLiteral("acBlankAppearance"))->trigger();
+    QVERIFY(!blank->isVisible());
+    QVERIFY(!data->whiteSeeThrough());
+    QVERIFY(!w->layoutLine(LineId::SeriaLine)->isVisible());
+    w->action(QStringLiteral("acBlankAppearance"))->trigger();
+    QVERIFY(blank->isVisible());
+    QVERIFY(w->layoutLine(LineId::SeriaLine)->isVisible());
+    QCOMPARE(redraws.count(), 0);
+
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QVERIFY(w->layoutLine(LineId::DayLine)->isVisible());
+    QVERIFY(!w->layoutLine(LineId::SeriaLine)->isVisible());
+    QVERIFY(data->toolTip().contains(QStringLiteral("Виключення - реєстраційний номер")));
+    QCOMPARE(w->helpText(), HelpTexts::HelpBackSide().constFirst() + QStringLiteral("\r\r"));
+    QCOMPARE(redraws.count(), 1);
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QCOMPARE(data->toolTip(), QString());
+    QCOMPARE(w->helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
+}
+
+void TestRender::attestationEntryField()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    BlankModel &m = w->model();
+    m.SubjectNames = {"Математика"};
+    m.DpaNames = {"Теорія", "Практика"};
+    m.Pupils = {graduate("Аа Бб", "ч", {"10"}, {"", ""})};
+    w->fillPupilList();
+    w->selectPupil(0);
+    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    auto *data = w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"));
+    QCOMPARE(data->toolTip(), AttestationEntryHint);
+    auto *field = w->findChild<QPlainTextEdit *>(QStringLiteral("mmDPA"));
+
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(field->isVisible());
+    // Enter after the last line, as one types: no empty row of its own.
+    field->setPlainText(QStringLiteral("Теорія - добре\nПрактика - відмінно\n"));
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(!field->isVisible());
+    QCOMPARE(m.Pupils[0].DPA, QStringList({"Теорія - добре", "Практика - відмінно"}));
+    QCOMPARE(m.attestation, AttestationEntry::Filled);
+    // The free lines end on the right page's last line.
+    QVERIFY(darkest(*w, 108, 140, 137 - 4, 137) < 100);
+
+    // Turning to the outer side hides the field; turning back does not show it again.
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(field->isVisible());
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QVERIFY(!field->isVisible());
+    // Back on the front with the marks switched off the table is not drawn,
+    // so the hint that turning the page cleared stays cleared.
+    w->action(QStringLiteral("acPrintMarks"))->setChecked(false);
+    w->action(QStringLiteral("acSideSwitch"))->trigger();
+    QVERIFY(!field->isVisible());
+    QCOMPARE(data->toolTip(), QString());
+    w->action(QStringLiteral("acPrintMarks"))->setChecked(true);
+    w->Redraw();
+    QCOMPARE(data->toolTip(), AttestationEntryHint);
+
+    // When the attestation comes from the sheet, a click only closes the
+    // partial-print panel and deactivates the line.
+    m.DpaNames = {"Атестація"};
+    m.Pupils[0].DPA = {"11"};
+    w->Redraw();
+    QCOMPARE(m.attestation, AttestationEntry::NotApplicable);
+    w->SelectLine(w->layoutLine(LineId::SeriaLine));
+    w->action(QStringLiteral("acShowPartialPrintPanel"))->trigger();
+    QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
+    QVERIFY(!field->isVisible());
+    QVERIFY(!w->activeLine());
+    QVERIFY(!w->action(QStringLiteral("acShowPartialPrintPanel"))->isChecked());
+}
+
+void TestRender::schoolLinesWhileTyping()
+{
+    auto w = shownWindow();
+    QVERIFY(w);
+    const double y1 = w->model().layout.y(LineId::School1Line);
+    const int cx = w->model().layout.CenterXmm;
+    QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
+    w->action(QStringLiteral("acSharedData"))->trigger();
+    QLineEdit *ed = w->sharedDataPanel()->edSchool1;
+    ed->setFocus();
+    for (const QChar c : QStringLiteral("Вищому училищі"))
+        QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(ed->text(), QStringLiteral("Вищому училищі"));
+    // Shown before confirmation, centred on the name field's centre.
+    QVERIFY(darkest(*w, cx - 15, cx - 1, y1 - 4, y1) < 100);
+    QVERIFY(darkest(*w, cx + 1, cx + 15, y1 - 4, y1) < 100);
+    QCOMPARE(darkest(*w, cx - 45, cx - 30, y1 - 4, y1), 255);
+    QCOMPARE(w->model().shared.SchoolName1, QString());
+
+    // Cancel brings back what the store holds: nothing.
+    QTest::mouseClick(w->sharedDataPanel()->btnCancel, Qt::LeftButton);
+    QCOMPARE(ed->text(), QString());
+    QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
+}
+
+// ---------------------------------------------------------------------------
+// The headless export: the real program, a real workbook, a real PDF
+
+namespace {
+
+struct PdfWord
+{
+    int page;
+    QString text;
+    double left, top, right, bottom;  // mm
+    double centre() const { return (left + right) / 2; }
+};
+
+// The words of a PDF with their boxes, as poppler sees them.
+QVector<PdfWord> pdfWords(const QString &pdf, QSizeF *pageSize = nullptr, int *pages = nullptr)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000))
+        return {};
+    QVector<PdfWord> words;
+    QXmlStreamReader xml(tool.readAllStandardOutput());
+    int page = 0;
+    const double mm = 25.4 / 72;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            ++page;
+            if (pageSize)
+                *pageSize = QSizeF(a.value("width").toDouble() * mm, a.value("height").toDouble() * mm);
+        } else if (xml.name() == QLatin1String("word")) {
+            words.append({page, QString(), a.value("xMin").toDouble() * mm, a.value("yMin").toDouble() * mm,
+                          a.value("xMax").toDouble() * mm, a.value("yMax").toDouble() * mm});
+            words.last().text = xml.readElementText();
+        }
+    }
+    if (pages)
+        *pages = page;
+    return words;
+}
+
+const PdfWord *pdfWord(const QVector<PdfWord> &words, int page, const QString &text)
+{
+    for (const PdfWord &w : words)
+        if (w.page == page && w.text == text)
+            return &w;
+    return nullptr;
+}
+
+int runBlankar(const QStringList &args, QString *errors = nullptr)
+{
+    QProcess blankar;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the program must choose the headless platform itself
+    env.remove(QStringLiteral("DISPLAY"));
+    blankar.setProcessEnvironment(env);
+    blankar.start(QStringLiteral(BLANKAR_EXECUTABLE), args);
+    if (!blankar.waitForFinished(60000))
+        return -1;
+    if (errors)
+        *errors = QString::fromUtf8(blankar.readAllStandardError());
+    return blankar.exitStatus() == QProcess::NormalExit ? blankar.exitCode() : -1;
+}
+
+} // namespace
+
+void TestRender::exportSheetToPdf()
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath("group.ini");
+    QFile f(settings);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[CommonData]\nSchool1=\"^\xd0\x9b\xd1\x96\xd0\xb4\xd0\xb5\xd1\x80^\"\nBeginDate=2021-09-01\n"
+            "edGolova=\xd0\x91\xd0\xbe\xd0\xbd\xd0\xb4\xd0\xb0\xd1\x80\n[FontFIO]\nSize=14\n");
+    f.close();
+    const QString pdf = dir.filePath("group.pdf");
+    QString errors;
+    QCOMPARE(runBlankar({"--export-pdf", pdf, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
+                         "--side", "both"},
+                        &errors),
+             0);
+    QVERIFY2(errors.trimmed().isEmpty() || !errors.contains(QStringLiteral("Не вдалося")), qPrintable(errors));
+
+    QSizeF page;
+    int pages = 0;
+    const QVector<PdfWord> words = pdfWords(pdf, &page, &pages);
+    QCOMPARE(pages, 6);  // three graduates, front then back for each
+    QVERIFY(qAbs(page.width() - 210) < 0.5 && qAbs(page.height() - 148) < 0.5);
+    // Only the data: nothing of the grey blank.
+    for (const PdfWord &w : words)
+        QVERIFY2(w.text != QStringLiteral("ДОДАТОК") && w.text != QStringLiteral("навча"), qPrintable(w.text));
+
+    const PdfWord *name = pdfWord(words, 1, QStringLiteral("Іваненко"));
+    QVERIFY(name);
+    QVERIFY(qAbs(name->centre() - 54) < 0.3);
+    QVERIFY(qAbs(name->bottom - 31) < 0.3);
+    const PdfWord *mark = pdfWord(words, 1, QStringLiteral("десять"));
+    QVERIFY(mark);
+    QVERIFY(qAbs(mark->left - 74) < 0.3);
+    QVERIFY(qAbs(mark->bottom - 99) < 0.3);
+    const PdfWord *month = pdfWord(words, 1, QStringLiteral("вересня"));
+    QVERIFY(month);
+    QVERIFY(qAbs(month->left - 47) < 0.3);
+    QVERIFY(qAbs(month->bottom - 45) < 0.3);
+    QVERIFY(pdfWord(words, 1, QStringLiteral("\"Лідер\"")));
+    const PdfWord *regNum = pdfWord(words, 2, QStringLiteral("101"));
+    QVERIFY(regNum);
+    QVERIFY(qAbs(regNum->left - 56) < 0.3);
+    QVERIFY(qAbs(regNum->bottom - 122) < 0.3);
+    const PdfWord *golova = pdfWord(words, 2, QStringLiteral("Бондар"));
+    QVERIFY(golova);
+    QVERIFY(qAbs(golova->left - 15) < 0.3);
+    QVERIFY(pdfWord(words, 3, QStringLiteral("Коваль")));
+    QVERIFY(pdfWord(words, 5, QStringLiteral("Сидоренко-Бойко")));
+
+    // A layout file moves the data with it.
+    const QString moved = dir.filePath("moved.pdf");
+    QCOMPARE(runBlankar({"--export-pdf", moved, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
+                         "--layout", testDataPath("layout_links.blf")}),
+             0);
+    const QVector<PdfWord> front = pdfWords(moved, nullptr, &pages);
+    QCOMPARE(pages, 3);
+    QVERIFY(qAbs(pdfWord(front, 1, QStringLiteral("ВК"))->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::SeriaLine)) < 0.3);
+}
+
+void TestRender::exportFailures_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QString sheet = testDataPath("graduates.xlsx");
+    QTest::newRow("no sheet") << QStringList{"--export-pdf", "OUT"} << 2 << "--sheet";
+    QTest::newRow("bad side") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--side", "left"} << 2 << "--side";
+    QTest::newRow("unreadable sheet") << QStringList{"--export-pdf", "OUT", "--sheet", testDataPath("truncated.xlsx")}
+                                      << 1 << "truncated.xlsx";
+    QTest::newRow("missing layout") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--layout", "/no/such.blf"}
+                                    << 1 << "/no/such.blf";
+    QTest::newRow("missing settings") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--settings", "/no/such.ini"}
+                                      << 1 << "/no/such.ini";
+    QTest::newRow("unwritable output") << QStringList{"--export-pdf", "/no/such/folder/out.pdf", "--sheet", sheet}
+                                       << 1 << "/no/such/folder/out.pdf";
+}
+
+void TestRender::exportFailures()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.pdf");
+    args.replaceInStrings(QStringLiteral("OUT"), out);
+    QString errors;
+    QCOMPARE(runBlankar(args, &errors), status);
+    QVERIFY2(errors.contains(message), qPrintable(errors));
+    QVERIFY(!QFile::exists(out));
+}
+
+BLANKAR_TEST_MAIN(TestRender)
+#include "tst_render.moc"
