@@ -56,7 +56,7 @@ int measure(const QString &path)
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(result.message));
             return 1;
         }
-        pupils = int(result.sheet.Pupils.size());
+        pupils = int(result.sheet.graduates.size());
     }
     const long peak = statusKb("VmHWM:");
     std::sort(times.begin(), times.end());

@@ -144,8 +144,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    TMainF mainForm;
-    mainForm.setSettingsDialog(new TBlankSettingsF(&mainForm));
+    MainWindow mainForm;
+    mainForm.setSettingsDialog(new LayoutDialog(&mainForm));
     mainForm.setAboutBox(new TAboutBox(&mainForm));
     mainForm.showMaximized();
     const QStringList files = parser.positionalArguments();

@@ -21,7 +21,7 @@ inline QString testDataPath(const QString &name = QString())
 // Leaves the per-user data folder empty, as on a first start.
 inline void clearDataDir()
 {
-    QDir dir(Paths::DataDir());
+    QDir dir(Paths::dataDir());
     for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(f);
 }

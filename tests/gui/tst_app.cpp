@@ -73,14 +73,14 @@ private slots:
     void restoreDefaultFonts();
 
 private:
-    std::unique_ptr<TMainF> w;
+    std::unique_ptr<MainWindow> w;
 };
 
 void TestApp::init()
 {
     clearDataDir();
     MessageBox::clearShown();
-    w = std::make_unique<TMainF>();
+    w = std::make_unique<MainWindow>();
 }
 
 void TestApp::cleanup()
@@ -130,9 +130,9 @@ void TestApp::caption()
 {
     QFETCH(QString, layoutFile);
     QFETCH(QString, sheet);
-    QTEST(TMainF::windowCaption(layoutFile, sheet), "expected");
-    QCOMPARE(TMainF::settingsDialogCaption(layoutFile),
-             QStringLiteral("Налаштування макету бланка Додатку: \"%1\"").arg(TMainF::layoutName(layoutFile)));
+    QTEST(MainWindow::windowCaption(layoutFile, sheet), "expected");
+    QCOMPARE(MainWindow::settingsDialogCaption(layoutFile),
+             QStringLiteral("Налаштування макету бланка Додатку: \"%1\"").arg(MainWindow::layoutName(layoutFile)));
 }
 
 void TestApp::startupShowsHelp()
@@ -415,9 +415,9 @@ void TestApp::waitPanel()
 void TestApp::pupilSelectionAndNext()
 {
     for (const char *name : {"Іваненко Іван Іванович", "Петренко Марія Петрівна", "Сидоренко Олег"}) {
-        TPupil p;
-        p.FIO = QString::fromUtf8(name);
-        w->model().Pupils.append(p);
+        Graduate p;
+        p.fullName = QString::fromUtf8(name);
+        w->model().graduates.append(p);
     }
     w->fillPupilList();
     QListWidget *list = w->pupilList();
@@ -425,7 +425,7 @@ void TestApp::pupilSelectionAndNext()
     QCOMPARE(list->item(1)->text(), QStringLiteral("Петренко Марія Петрівна"));
     QCOMPARE(w->model().current, -1);
 
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->selectPupil(0);
     QCOMPARE(w->model().current, 0);
     QCOMPARE(redraws.count(), 1);
@@ -460,8 +460,8 @@ void TestApp::statusBarSideSwitch()
 
 void TestApp::fontApplyThenCancel()
 {
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    TFontDialog *dlg = w->fontDialog();
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    FontDialog *dlg = w->fontDialog();
     QTimer::singleShot(0, dlg, [dlg] {
         QVERIFY(dlg->isVisible());
         QCOMPARE(dlg->findChild<QSpinBox *>(QStringLiteral("sbSize"))->value(), 12);
@@ -474,13 +474,13 @@ void TestApp::fontApplyThenCancel()
     w->mFontClick(RoleSchool);
     QCOMPARE(w->model().fonts.font(RoleSchool).pointSize(), 20);
     QCOMPARE(w->model().fonts.font(RoleSchool).family(), QStringLiteral("Times New Roman"));
-    QCOMPARE(w->model().fonts.font(RoleFIO).pointSize(), 13);
+    QCOMPARE(w->model().fonts.font(RoleFullName).pointSize(), 13);
     QCOMPARE(redraws.count(), 1);
 }
 
 void TestApp::fontOk()
 {
-    TFontDialog *dlg = w->fontDialog();
+    FontDialog *dlg = w->fontDialog();
     QTimer::singleShot(0, dlg, [dlg] {
         QVERIFY(dlg->findChild<QCheckBox *>(QStringLiteral("chkBold"))->isChecked());
         QVERIFY(dlg->findChild<QCheckBox *>(QStringLiteral("chkItalic"))->isChecked());
@@ -488,12 +488,12 @@ void TestApp::fontOk()
         dlg->findChild<QSpinBox *>(QStringLiteral("sbSize"))->setValue(16);
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    w->mFontClick(RoleFIO);
-    const QFont &f = w->model().fonts.font(RoleFIO);
+    w->mFontClick(RoleFullName);
+    const QFont &f = w->model().fonts.font(RoleFullName);
     QCOMPARE(f.pointSize(), 16);
     QVERIFY(!f.bold());
     QVERIFY(f.italic());
-    QCOMPARE(dlg->role(), int(RoleFIO));
+    QCOMPARE(dlg->role(), int(RoleFullName));
 }
 
 void TestApp::restoreDefaultFonts_data()
@@ -507,17 +507,17 @@ void TestApp::restoreDefaultFonts_data()
 void TestApp::restoreDefaultFonts()
 {
     QFETCH(int, answer);
-    QFont big = w->model().fonts.font(RoleSubjMark);
+    QFont big = w->model().fonts.font(RoleSubjectMark);
     big.setPointSize(30);
-    w->model().fonts.setFont(RoleSubjMark, big);
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    w->model().fonts.setFont(RoleSubjectMark, big);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
     w->action(QStringLiteral("mDefaultFonts"))->trigger();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Question);
     QCOMPARE(MessageBox::shown().first().text,
              QStringLiteral("Ви дійсно бажаєте повернути всі шрифти до налаштувань за замовчуванням?"));
-    QTEST(w->model().fonts.font(RoleSubjMark).pointSize(), "sizeAfter");
+    QTEST(w->model().fonts.font(RoleSubjectMark).pointSize(), "sizeAfter");
     QCOMPARE(redraws.count(), 1);
 }
 

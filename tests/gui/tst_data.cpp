@@ -54,14 +54,14 @@ public:
         m_cells.insert({row, column}, text);
         m_lastColumn = qMax(m_lastColumn, column);
     }
-    bool StartSpreadsheet() override { return canStart; }
-    bool OpenWorkbook(const QString &) override { return canOpen; }
-    QString CellText(int row, int column) override
+    bool startSpreadsheet() override { return canStart; }
+    bool openWorkbook(const QString &) override { return canOpen; }
+    QString cellText(int row, int column) override
     {
         ++cellReads;
         return m_cells.value({row, column});
     }
-    bool QuitSpreadsheet() override
+    bool quitSpreadsheet() override
     {
         ++quits;
         return true;
@@ -152,8 +152,8 @@ private slots:
     void genderEnding_data();
     void genderEnding();
     void vocabularyTables();
-    void splitFio_data();
-    void splitFio();
+    void splitFullName_data();
+    void splitFullName();
     void gender_data();
     void gender();
 
@@ -264,18 +264,18 @@ void TestData::genderEnding()
 void TestData::vocabularyTables()
 {
     const Vocabulary v;
-    QCOMPARE(v.MarkWords().size(), 21);
-    QCOMPARE(v.MarkWords().first(), QStringLiteral("1=один"));
-    QCOMPARE(v.MarkWords().at(12), QStringLiteral("на=не атестован"));
-    QCOMPARE(v.MarkWords().last(), QStringLiteral("звільн.=звільнен"));
-    QCOMPARE(v.MonthNames().size(), 13);
+    QCOMPARE(v.markWords().size(), 21);
+    QCOMPARE(v.markWords().first(), QStringLiteral("1=один"));
+    QCOMPARE(v.markWords().at(12), QStringLiteral("на=не атестован"));
+    QCOMPARE(v.markWords().last(), QStringLiteral("звільн.=звільнен"));
+    QCOMPARE(v.monthNames().size(), 13);
     QCOMPARE(v.monthName(0), QStringLiteral(" "));
     QCOMPARE(v.monthName(1), QStringLiteral("січня"));
     QCOMPARE(v.monthName(3), QStringLiteral("березня"));
     QCOMPARE(v.monthName(12), QStringLiteral("грудня"));
 }
 
-void TestData::splitFio_data()
+void TestData::splitFullName_data()
 {
     QTest::addColumn<QString>("fio");
     QTest::addColumn<QString>("line1");
@@ -287,10 +287,10 @@ void TestData::splitFio_data()
     QTest::newRow("empty") << "" << "" << "";
 }
 
-void TestData::splitFio()
+void TestData::splitFullName()
 {
     QFETCH(QString, fio);
-    const FioLines lines = ::splitFio(fio);
+    const NameLines lines = ::splitFullName(fio);
     QTEST(lines.line1, "line1");
     QTEST(lines.line2, "line2");
 }
@@ -318,10 +318,10 @@ void TestData::gender()
 namespace {
 QStringList dataDirFiles()
 {
-    return QDir(Paths::DataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return QDir(Paths::dataDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-void readStore(const QString &text, SharedData &shared, FieldFonts &fonts, StoreOptions &options)
+void readStore(const QString &text, GroupData &shared, FieldFonts &fonts, StoreOptions &options)
 {
     IniFile ini;
     ini.parse(text);
@@ -345,39 +345,39 @@ void TestData::storeValues()
     QFETCH(QString, stored);
     QFETCH(QString, key);
     QFETCH(QString, value);
-    SharedData shared;
+    GroupData shared;
     FieldFonts fonts;
     StoreOptions options;
     readStore(QStringLiteral("[CommonData]\n") + stored, shared, fonts, options);
-    const QMap<QString, QString> read = {{"School1", shared.SchoolName1},
-                                         {"Profession1", shared.Profession1},
-                                         {"Profession2", shared.Profession2},
-                                         {"edDirector", shared.Director}};
+    const QMap<QString, QString> read = {{"School1", shared.schoolLine1},
+                                         {"Profession1", shared.professionLine1},
+                                         {"Profession2", shared.professionLine2},
+                                         {"edDirector", shared.director}};
     QCOMPARE(read.value(key), value);
 
     // What is read back is written the same way again.
     IniFile out;
     SettingsStore::write(out, shared, fonts, options);
-    SharedData again;
+    GroupData again;
     FieldFonts fonts2;
     StoreOptions options2;
     readStore(out.toText(), again, fonts2, options2);
-    QCOMPARE(again.SchoolName1, shared.SchoolName1);
-    QCOMPARE(again.Profession1, shared.Profession1);
-    QCOMPARE(again.Director, shared.Director);
+    QCOMPARE(again.schoolLine1, shared.schoolLine1);
+    QCOMPARE(again.professionLine1, shared.professionLine1);
+    QCOMPARE(again.director, shared.director);
 }
 
 void TestData::storeFonts()
 {
     // Seven memo lines, the second empty: seven keys written, the non-empty ones among the first five read.
-    SharedData shared;
-    shared.Qualification = {"Кухар", "", "3", "4", "5", "6", "7"};
-    shared.SchoolName1 = QStringLiteral("ліцеї \"Мрія\" ^");
+    GroupData shared;
+    shared.qualificationLines = {"Кухар", "", "3", "4", "5", "6", "7"};
+    shared.schoolLine1 = QStringLiteral("ліцеї \"Мрія\" ^");
     FieldFonts fonts;
     StoreOptions options;
     options.LastFileName = QStringLiteral("/home/u/Canon.blf");
     options.AutoNext = false;
-    options.DpaAfterSubjects = true;
+    options.attestationAfterSubjects = true;
     IniFile out;
     SettingsStore::write(out, shared, fonts, options);
     QCOMPARE(out.rawValue("CommonData", "mmQual7"), QStringLiteral("7"));
@@ -387,28 +387,28 @@ void TestData::storeFonts()
     QCOMPARE(out.rawValue("FontFIO", "Italic"), QStringLiteral("1"));
     QCOMPARE(out.rawValue("Settings", "AutoNext"), QStringLiteral("0"));
 
-    SharedData back;
+    GroupData back;
     StoreOptions backOptions;
     FieldFonts backFonts;
     readStore(out.toText(), back, backFonts, backOptions);
-    QCOMPARE(back.Qualification, QStringList({"Кухар", "3", "4", "5"}));
-    QCOMPARE(back.SchoolName1, QStringLiteral("ліцеї \"Мрія\" \""));
+    QCOMPARE(back.qualificationLines, QStringList({"Кухар", "3", "4", "5"}));
+    QCOMPARE(back.schoolLine1, QStringLiteral("ліцеї \"Мрія\" \""));
     QCOMPARE(backOptions.LastFileName, options.LastFileName);
     QVERIFY(!backOptions.AutoNext);
     QVERIFY(backOptions.AutoCheckUpdate);
-    QVERIFY(backOptions.DpaAfterSubjects);
+    QVERIFY(backOptions.attestationAfterSubjects);
 
     // A font section with only a name keeps the size and styles of its role; a section with a
     // size but no styles is bold with the role's italic; a missing section gets the whole role.
     FieldFonts partial;
     readStore("[FontFIO]\nName=DejaVu Serif\n[FontSchool]\nSize=9\n[FontSubjMark]\nBold=0\nItalic=0\n",
               back, partial, backOptions);
-    QCOMPARE(partial.font(RoleFIO).family(), QStringLiteral("DejaVu Serif"));
-    QCOMPARE(partial.font(RoleFIO).pointSize(), 13);
-    QVERIFY(partial.font(RoleFIO).bold() && partial.font(RoleFIO).italic());
+    QCOMPARE(partial.font(RoleFullName).family(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(partial.font(RoleFullName).pointSize(), 13);
+    QVERIFY(partial.font(RoleFullName).bold() && partial.font(RoleFullName).italic());
     QCOMPARE(partial.font(RoleSchool).pointSize(), 9);
     QVERIFY(partial.font(RoleSchool).bold() && !partial.font(RoleSchool).italic());
-    QVERIFY(!partial.font(RoleSubjMark).bold() && !partial.font(RoleSubjMark).italic());
+    QVERIFY(!partial.font(RoleSubjectMark).bold() && !partial.font(RoleSubjectMark).italic());
     QCOMPARE(partial.font(RoleBackSide), FieldFonts().font(RoleBackSide));
 }
 
@@ -417,16 +417,16 @@ void TestData::firstStartAndRestart()
     clearDataDir();
     QFont bigName;
     {
-        TMainF w;
+        MainWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(dataDirFiles(), QStringList());
-        QCOMPARE(w.model().shared.BeginDate, QDate::currentDate());
+        QCOMPARE(w.model().groupData.studyStart, QDate::currentDate());
         QVERIFY(w.findChild<QCheckBox *>("cbAutoNext")->isChecked());
         QVERIFY(w.findChild<QCheckBox *>("cbAutoCheckUpdate")->isChecked());
         QVERIFY(!w.action("mDpaAfterSubjects")->isChecked());
 
-        TSharedDataPanel *panel = w.sharedDataPanel();
+        SharedDataPanel *panel = w.sharedDataPanel();
         w.action("acSharedData")->trigger();
         panel->dtpBeginDate->setDate(QDate(2021, 9, 1));
         panel->edSchool1->setText(QStringLiteral("Вищому професійному училищі \"Лідер\""));
@@ -437,9 +437,9 @@ void TestData::firstStartAndRestart()
         QTest::mouseClick(panel->btnOK, Qt::LeftButton);
         QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
 
-        bigName = w.model().fonts.font(RoleFIO);
+        bigName = w.model().fonts.font(RoleFullName);
         bigName.setPointSize(16);
-        w.model().fonts.setFont(RoleFIO, bigName);
+        w.model().fonts.setFont(RoleFullName, bigName);
         w.findChild<QCheckBox *>("cbAutoNext")->setChecked(false);
         w.action("mDpaAfterSubjects")->trigger();
         w.setLastFileName(QStringLiteral("/nowhere/Canon.blf"));
@@ -447,18 +447,18 @@ void TestData::firstStartAndRestart()
     }
     QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
 
-    TMainF again;
+    MainWindow again;
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    const SharedData &s = again.model().shared;
-    QCOMPARE(s.BeginDate, QDate(2021, 9, 1));
-    QCOMPARE(s.SchoolName1, QStringLiteral("Вищому професійному училищі \"Лідер\""));
+    const GroupData &s = again.model().groupData;
+    QCOMPARE(s.studyStart, QDate(2021, 9, 1));
+    QCOMPARE(s.schoolLine1, QStringLiteral("Вищому професійному училищі \"Лідер\""));
     QCOMPARE(again.sharedDataPanel()->edSchool2->text(), QStringLiteral("м. Києва"));
-    QCOMPARE(s.Profession1, QStringLiteral("Кухар; кондитер"));
+    QCOMPARE(s.professionLine1, QStringLiteral("Кухар; кондитер"));
     QCOMPARE(again.sharedDataPanel()->edProfession1->text(), QStringLiteral("Кухар; кондитер"));
-    QCOMPARE(s.Qualification, QStringList({"Кухар 4 розряду", "кондитер"}));
+    QCOMPARE(s.qualificationLines, QStringList({"Кухар 4 розряду", "кондитер"}));
     QCOMPARE(again.backSharedDataPanel()->edGolova->text(), QStringLiteral("Бондар І. В."));
-    QCOMPARE(again.model().fonts.font(RoleFIO).pointSize(), 16);
+    QCOMPARE(again.model().fonts.font(RoleFullName).pointSize(), 16);
     QVERIFY(!again.findChild<QCheckBox *>("cbAutoNext")->isChecked());
     QVERIFY(again.action("mDpaAfterSubjects")->isChecked());
     QCOMPARE(again.lastFileName(), QStringLiteral("/nowhere/Canon.blf"));
@@ -475,8 +475,8 @@ void TestData::damagedStoreIsKeptAside()
 {
     QFETCH(bool, tamper);
     clearDataDir();
-    SharedData shared;
-    shared.SchoolName1 = QStringLiteral("училищі");
+    GroupData shared;
+    shared.schoolLine1 = QStringLiteral("училищі");
     FieldFonts fonts;
     QVERIFY(SettingsStore::save(shared, fonts, StoreOptions()));
     QFile f(SettingsStore::storePath());
@@ -491,12 +491,12 @@ void TestData::damagedStoreIsKeptAside()
     f.write(bytes);
     f.close();
 
-    SharedData loaded;
+    GroupData loaded;
     StoreOptions options;
     const auto result = SettingsStore::load(SettingsStore::Scope::Full, loaded, fonts, options, {});
     QVERIFY(result.damaged);
-    QCOMPARE(loaded.SchoolName1, QString());
-    QCOMPARE(loaded.IssueDate, QDate::currentDate());
+    QCOMPARE(loaded.schoolLine1, QString());
+    QCOMPARE(loaded.issueDate, QDate::currentDate());
     QCOMPARE(dataDirFiles(), QStringList({"common.dat", "common.dat.bad"}));
     QFile bad(SettingsStore::damagedCopyPath());
     QVERIFY(bad.open(QIODevice::ReadOnly));
@@ -513,15 +513,15 @@ void TestData::oldStoreIsMigrated()
     QVERIFY(p.open(QIODevice::WriteOnly));
     p.write("[CommonData]\r\nSchool1=\xF3\xF7\xE8\xEB\xE8\xF9\xB3\r\n[Settings]\r\nAutoNext=0\r\n");
     p.close();
-    QVERIFY(FileEncrypt(plain, old, TStoreKey::fromText(StoreKeyText)));
+    QVERIFY(encryptFile(plain, old, StoreKey::fromText(StoreKeyText)));
 
-    SharedData shared;
+    GroupData shared;
     FieldFonts fonts;
     StoreOptions options;
     const auto result = SettingsStore::load(SettingsStore::Scope::Full, shared, fonts, options,
                                             {oldInstall.filePath("absent/common.dat"), old});
     QCOMPARE(result.migratedFrom, old);
-    QCOMPARE(shared.SchoolName1, QStringLiteral("училищі"));
+    QCOMPARE(shared.schoolLine1, QStringLiteral("училищі"));
     QVERIFY(!options.AutoNext);
     QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
     QVERIFY(QFile::exists(old));
@@ -530,9 +530,9 @@ void TestData::oldStoreIsMigrated()
 void TestData::encryptedStoreHidesItsValues()
 {
     clearDataDir();
-    SharedData shared;
-    shared.SchoolName1 = QStringLiteral("Secret School Name");
-    shared.Director = QStringLiteral("Директор Таємний");
+    GroupData shared;
+    shared.schoolLine1 = QStringLiteral("Secret School Name");
+    shared.director = QStringLiteral("Директор Таємний");
     FieldFonts fonts;
     QVERIFY(SettingsStore::save(shared, fonts, StoreOptions()));
     QFile f(SettingsStore::storePath());
@@ -542,9 +542,9 @@ void TestData::encryptedStoreHidesItsValues()
     QVERIFY(!bytes.contains("CommonData"));
     QVERIFY(!bytes.contains(QStringLiteral("Таємний").toUtf8()));
     QVERIFY(!bytes.contains(TextCodec::toCp1251(QStringLiteral("Таємний"))));
-    QCOMPARE(TStoreKey::fromText(StoreKeyText).Word1, quint16(0x3C5B));
-    QCOMPARE(TStoreKey::fromText(StoreKeyText).Word2, quint16(0x91D4));
-    QCOMPARE(TStoreKey::fromText(StoreKeyText).Word3, quint16(0x2B0E));
+    QCOMPARE(StoreKey::fromText(StoreKeyText).Word1, quint16(0x3C5B));
+    QCOMPARE(StoreKey::fromText(StoreKeyText).Word2, quint16(0x91D4));
+    QCOMPARE(StoreKey::fromText(StoreKeyText).Word3, quint16(0x2B0E));
 }
 
 void TestData::backDataRoundTrip_data()
@@ -564,10 +564,10 @@ void TestData::backDataRoundTrip()
     QFETCH(int, keysWritten);
     QFETCH(QStringList, reopened);
     QTemporaryDir dir;
-    TMainF w;
+    MainWindow w;
     w.show();
     w.action("acSideSwitch")->trigger();
-    TBackSharedDataPanel *back = w.backSharedDataPanel();
+    BackSharedDataPanel *back = w.backSharedDataPanel();
     back->setQualificationLines(memo);
     back->edGolova->setText(QStringLiteral("Бондар І. В."));
     back->edDirector->setText(QStringLiteral("Коваль О. П."));
@@ -584,12 +584,12 @@ void TestData::backDataRoundTrip()
     back->setQualificationLines({"інше"});
     back->edGolova->clear();
     back->edDirector->clear();
-    QSignalSpy redraws(&w, &TMainF::previewRedrawn);
+    QSignalSpy redraws(&w, &MainWindow::previewRedrawn);
     FileDialog::setNextFileName(saved);
     w.action("acOpenBackData")->trigger();
     QCOMPARE(back->qualificationLines(), reopened);
-    QCOMPARE(w.model().shared.Qualification, reopened);
-    QCOMPARE(w.model().shared.Golova, QStringLiteral("Бондар І. В."));
+    QCOMPARE(w.model().groupData.qualificationLines, reopened);
+    QCOMPARE(w.model().groupData.commissionHead, QStringLiteral("Бондар І. В."));
     QCOMPARE(back->edDirector->text(), QStringLiteral("Коваль О. П."));
     QVERIFY(redraws.count() >= 1);
     QVERIFY(MessageBox::shown().isEmpty());
@@ -605,7 +605,7 @@ void TestData::backDataFromAnOldInstallation()
     f.write(TextCodec::toCp1251(QStringLiteral("[mmQualification]\r\nLine1=Оператор комп'ютерного набору\r\n"
                                                "Line2=II категорії\r\n")));
     f.close();
-    TMainF w;
+    MainWindow w;
     w.show();
     w.action("acSideSwitch")->trigger();
     w.backSharedDataPanel()->edGolova->setText(QStringLiteral("стара назва"));
@@ -614,17 +614,17 @@ void TestData::backDataFromAnOldInstallation()
     QCOMPARE(w.backSharedDataPanel()->qualificationLines(),
              QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
     QCOMPARE(w.backSharedDataPanel()->edGolova->text(), QString());
-    QCOMPARE(w.model().shared.Golova, QString());
+    QCOMPARE(w.model().groupData.commissionHead, QString());
 }
 
 void TestData::backDataReplacesAnEarlierSet()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("group.bdf");
-    TMainF w;
+    MainWindow w;
     w.show();
     w.action("acSideSwitch")->trigger();
-    TBackSharedDataPanel *back = w.backSharedDataPanel();
+    BackSharedDataPanel *back = w.backSharedDataPanel();
     back->setQualificationLines({"A1", "A2", "A3", "A4", "A5"});
     FileDialog::setNextFileName(path);
     w.action("acSaveBackData")->trigger();
@@ -639,7 +639,7 @@ void TestData::backDataReplacesAnEarlierSet()
 
 void TestData::backDataCommandsFollowTheSide()
 {
-    TMainF w;
+    MainWindow w;
     QVERIFY(!w.action("acOpenBackData")->isEnabled());
     QVERIFY(!w.action("acSaveBackData")->isEnabled());
     w.action("acSideSwitch")->trigger();
@@ -657,7 +657,7 @@ void TestData::backDataCommandsFollowTheSide()
 void TestData::backDataUnwritable()
 {
     QTemporaryDir dir;
-    TMainF w;
+    MainWindow w;
     w.show();
     w.action("acSideSwitch")->trigger();
     FileDialog::setNextFileName(dir.filePath("no/such/folder/x.bdf"));
@@ -685,13 +685,13 @@ void TestData::confirmSchoolLines()
     QFETCH(QString, school1);
     QFETCH(QString, school2);
     QFETCH(bool, accepted);
-    TMainF w;
+    MainWindow w;
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     MessageBox::clearShown();
     w.action(QStringLiteral("acSharedData"))->trigger();
-    TSharedDataPanel *panel = w.sharedDataPanel();
+    SharedDataPanel *panel = w.sharedDataPanel();
     QVERIFY(panel->isVisible());
     panel->edSchool1->setText(school1);
     panel->edSchool2->setText(school2);
@@ -700,9 +700,9 @@ void TestData::confirmSchoolLines()
 
     QCOMPARE(panel->isVisible(), !accepted);
     QCOMPARE(w.action(QStringLiteral("acSharedData"))->isChecked(), !accepted);
-    QCOMPARE(w.model().shared.SchoolName1, accepted ? school1 : QString());
-    QCOMPARE(w.model().shared.SchoolName2, accepted ? school2 : QString());
-    QCOMPARE(w.model().shared.Profession1, accepted ? QStringLiteral("Кухар") : QString());
+    QCOMPARE(w.model().groupData.schoolLine1, accepted ? school1 : QString());
+    QCOMPARE(w.model().groupData.schoolLine2, accepted ? school2 : QString());
+    QCOMPARE(w.model().groupData.professionLine1, accepted ? QStringLiteral("Кухар") : QString());
     if (accepted) {
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(w.helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
@@ -717,12 +717,12 @@ void TestData::confirmSchoolLines()
 
 void TestData::cancelKeepsWhatTakesEffectAtOnce()
 {
-    TMainF w;
+    MainWindow w;
     w.show();
-    w.model().shared.Profession1 = QStringLiteral("Кухар");
+    w.model().groupData.professionLine1 = QStringLiteral("Кухар");
     w.setSharedFields();
     w.action(QStringLiteral("acSharedData"))->trigger();
-    TSharedDataPanel *panel = w.sharedDataPanel();
+    SharedDataPanel *panel = w.sharedDataPanel();
     const QDate begin(2014, 3, 5);
     panel->dtpBeginDate->setDate(begin);
     panel->edProfession1->setText(QStringLiteral("Кондитер"));
@@ -731,31 +731,31 @@ void TestData::cancelKeepsWhatTakesEffectAtOnce()
 
     QVERIFY(!panel->isVisible());
     QVERIFY(!w.action(QStringLiteral("acSharedData"))->isChecked());
-    QCOMPARE(w.model().shared.BeginDate, begin);
-    QCOMPARE(w.model().shared.Director, QStringLiteral("Коваль О. П."));
-    QCOMPARE(w.model().shared.Profession1, QStringLiteral("Кухар"));
+    QCOMPARE(w.model().groupData.studyStart, begin);
+    QCOMPARE(w.model().groupData.director, QStringLiteral("Коваль О. П."));
+    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар"));
     QCOMPARE(panel->edProfession1->text(), QStringLiteral("Кондитер"));
 }
 
 void TestData::backPanelTogglesWithoutChangingValues()
 {
-    TMainF w;
+    MainWindow w;
     w.show();
-    w.model().shared.Qualification = {QStringLiteral("Кухар"), QString(), QStringLiteral("3 розряду")};
-    w.model().shared.Golova = QStringLiteral("Петренко П. П.");
+    w.model().groupData.qualificationLines = {QStringLiteral("Кухар"), QString(), QStringLiteral("3 розряду")};
+    w.model().groupData.commissionHead = QStringLiteral("Петренко П. П.");
     w.setSharedFields();
-    const SharedData before = w.model().shared;
+    const GroupData before = w.model().groupData;
     w.action(QStringLiteral("acSharedData"))->trigger();
-    TBackSharedDataPanel *back = w.backSharedDataPanel();
+    BackSharedDataPanel *back = w.backSharedDataPanel();
     QVERIFY(!back->isVisible());
     QTest::mouseClick(w.sharedDataPanel()->btnBackSharedData, Qt::LeftButton);
     QVERIFY(back->isVisible());
     QCOMPARE(back->y() + back->height(), w.sharedDataPanel()->y() + w.sharedDataPanel()->height());
     QTest::mouseClick(w.sharedDataPanel()->btnBackSharedData, Qt::LeftButton);
     QVERIFY(!back->isVisible());
-    QCOMPARE(w.model().shared.Qualification, before.Qualification);
-    QCOMPARE(w.model().shared.Golova, before.Golova);
-    QCOMPARE(back->qualificationLines(), before.Qualification);
+    QCOMPARE(w.model().groupData.qualificationLines, before.qualificationLines);
+    QCOMPARE(w.model().groupData.commissionHead, before.commissionHead);
+    QCOMPARE(back->qualificationLines(), before.qualificationLines);
 }
 
 void TestData::initTestCase()
@@ -788,9 +788,9 @@ void TestData::readerActiveSheet()
 {
     QFETCH(QString, file);
     WorkbookReader reader;
-    QVERIFY2(reader.OpenWorkbook(testDataPath(file)), qPrintable(reader.errorString()));
+    QVERIFY2(reader.openWorkbook(testDataPath(file)), qPrintable(reader.errorString()));
     QCOMPARE(reader.sheetName(), QStringLiteral("Відомість"));
-    QTEST(reader.CellText(2, 6), "firstSubject");
+    QTEST(reader.cellText(2, 6), "firstSubject");
 }
 
 void TestData::readerCellText_data()
@@ -856,8 +856,8 @@ void TestData::readerCellText()
     QFETCH(int, row);
     QFETCH(int, column);
     WorkbookReader reader;
-    QVERIFY2(reader.OpenWorkbook(testDataPath(file)), qPrintable(reader.errorString()));
-    QTEST(reader.CellText(row, column), "expected");
+    QVERIFY2(reader.openWorkbook(testDataPath(file)), qPrintable(reader.errorString()));
+    QTEST(reader.cellText(row, column), "expected");
 }
 
 void TestData::readerLongStringTable()
@@ -872,9 +872,9 @@ void TestData::readerLongStringTable()
             expected << QStringLiteral("Рядок %1 %2").arg(i).arg(QString(i % 41, QChar(u'ж')));
     }
     WorkbookReader reader;
-    QVERIFY2(reader.OpenWorkbook(testDataPath("xlwt_active.xls")), qPrintable(reader.errorString()));
+    QVERIFY2(reader.openWorkbook(testDataPath("xlwt_active.xls")), qPrintable(reader.errorString()));
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(reader.CellText(21 + i, 26), expected.at(i));
+        QCOMPARE(reader.cellText(21 + i, 26), expected.at(i));
     QCOMPARE(reader.lastUsedColumn(), 26);
 }
 
@@ -933,7 +933,7 @@ void TestData::readerBrokenFiles()
     QFETCH(QString, file);
     QFETCH(QString, reason);
     WorkbookReader reader;
-    QVERIFY(!reader.OpenWorkbook(testDataPath(file)));
+    QVERIFY(!reader.openWorkbook(testDataPath(file)));
     QVERIFY2(reader.errorString().contains(reason), qPrintable(reader.errorString()));
     QCOMPARE(reader.lastUsedColumn(), 0);
 }
@@ -1027,14 +1027,14 @@ void TestData::importShapes()
     QFETCH(QList<int>, subjCounts);
     const SheetImport::Result result = importFixture(file);
     QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-    QCOMPARE(result.sheet.SubjectNames.size(), subjects);
-    QCOMPARE(result.sheet.DpaNames.size(), attestation);
-    QCOMPARE(result.sheet.Pupils.size(), subjCounts.size());
+    QCOMPARE(result.sheet.subjectNames.size(), subjects);
+    QCOMPARE(result.sheet.attestationNames.size(), attestation);
+    QCOMPARE(result.sheet.graduates.size(), subjCounts.size());
     for (int i = 0; i < subjCounts.size(); ++i) {
-        const TPupil &p = result.sheet.Pupils.at(i);
-        QCOMPARE(p.SubjCount, subjCounts.at(i));
-        QCOMPARE(p.Marks.size(), subjects);
-        QCOMPARE(p.DPA.size(), attestation);
+        const Graduate &p = result.sheet.graduates.at(i);
+        QCOMPARE(p.subjectCount, subjCounts.at(i));
+        QCOMPARE(p.marks.size(), subjects);
+        QCOMPARE(p.attestationResults.size(), attestation);
     }
     QTEST(result.sheet.manyMarks, "manyMarks");
 }
@@ -1058,7 +1058,7 @@ void TestData::importHeaderWithoutEnd()
     QCOMPARE(result.outcome, SheetImport::Outcome::HeaderUnended);
     QVERIFY2(result.message.contains(says), qPrintable(result.message));
     QVERIFY(result.message.contains(file));
-    QVERIFY(result.sheet.Pupils.isEmpty());
+    QVERIFY(result.sheet.graduates.isEmpty());
 }
 
 void TestData::importReadsEachCellOnce()
@@ -1070,8 +1070,8 @@ void TestData::importReadsEachCellOnce()
     sheetImport.processEvents = [&idles] { ++idles; };
     const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("/tmp/група.xls"));
     QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-    QCOMPARE(result.sheet.Pupils.size(), 3);
-    QCOMPARE(result.sheet.Pupils.at(2).DPA, QStringList{"12"});
+    QCOMPARE(result.sheet.graduates.size(), 3);
+    QCOMPARE(result.sheet.graduates.at(2).attestationResults, QStringList{"12"});
     QCOMPARE(result.sheet.rows, (QVector<int>{3, 4, 5}));
     // Header cells with their two "*", the first name, then per graduate the
     // five fixed columns (the next name included), two marks and one result.
@@ -1102,7 +1102,7 @@ void TestData::importStops()
         sheetImport.stopRequested = [&asked] { return ++asked == 4; };
         const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("a.xls"));
         QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-        QCOMPARE(result.sheet.Pupils.size(), 2);
+        QCOMPARE(result.sheet.graduates.size(), 2);
         QCOMPARE(sheet.quits, 1);
     }
 }
@@ -1129,19 +1129,19 @@ void TestData::importTemplate()
 {
     // The shipped template, where the program looks for it, imports as a
     // sheet with example subjects and no graduates.
-    const QString path = Paths::findProgramFile(TMainF::templateFileName());
+    const QString path = Paths::findProgramFile(MainWindow::templateFileName());
     QVERIFY2(QFileInfo::exists(path), qPrintable(path));
     WorkbookReader reader;
     SheetImport sheetImport;
     const SheetImport::Result result = sheetImport.run(reader, path);
     QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
-    QVERIFY(result.sheet.SubjectNames.size() >= 3);
-    QVERIFY(result.sheet.SubjectNames.contains(QStringLiteral("Фізична*культура")));
-    QCOMPARE(result.sheet.DpaNames.size(), 1);
-    QVERIFY(result.sheet.Pupils.isEmpty());
-    QVERIFY(reader.OpenWorkbook(path));
-    const QStringList headings = {reader.CellText(2, 1), reader.CellText(2, 2), reader.CellText(2, 3),
-                                  reader.CellText(2, 4), reader.CellText(2, 5)};
+    QVERIFY(result.sheet.subjectNames.size() >= 3);
+    QVERIFY(result.sheet.subjectNames.contains(QStringLiteral("Фізична*культура")));
+    QCOMPARE(result.sheet.attestationNames.size(), 1);
+    QVERIFY(result.sheet.graduates.isEmpty());
+    QVERIFY(reader.openWorkbook(path));
+    const QStringList headings = {reader.cellText(2, 1), reader.cellText(2, 2), reader.cellText(2, 3),
+                                  reader.cellText(2, 4), reader.cellText(2, 5)};
     QVERIFY(!headings.contains(QString()));
 }
 
@@ -1174,9 +1174,9 @@ void TestData::dumpSheetCommand()
 
 namespace {
 
-std::unique_ptr<TMainF> shownWindow()
+std::unique_ptr<MainWindow> shownWindow()
 {
-    auto w = std::make_unique<TMainF>();
+    auto w = std::make_unique<MainWindow>();
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get()))
         return nullptr;
@@ -1184,12 +1184,12 @@ std::unique_ptr<TMainF> shownWindow()
     return w;
 }
 
-QString ribbonPage(const TMainF &w)
+QString ribbonPage(const MainWindow &w)
 {
     return w.findChild<QTabWidget *>(QStringLiteral("sPageControl1"))->currentWidget()->objectName();
 }
 
-QStringList listItems(const TMainF &w)
+QStringList listItems(const MainWindow &w)
 {
     QStringList items;
     for (int i = 0; i < w.pupilList()->count(); ++i)
@@ -1203,7 +1203,7 @@ void TestData::windowImportFromDropAndCommandLine()
 {
     // A file named on the command line is imported once the window has been shown.
     {
-        TMainF w;
+        MainWindow w;
         w.openWhenShown(testDataPath("graduates.ods"));
         QCOMPARE(w.importedFileName(), QString());
         w.show();
@@ -1242,11 +1242,11 @@ void TestData::windowImport()
                                          "Сидоренко-Бойко_Анна Іванівна"}));
     QCOMPARE(w->pupilList()->currentRow(), 0);
     QCOMPARE(w->model().current, 0);
-    QCOMPARE(w->model().SubjectNames.size(), 4);
-    QCOMPARE(w->model().DpaNames.size(), 2);
-    QCOMPARE(w->model().Pupils.at(1).Marks.at(0), QStringLiteral("   "));
+    QCOMPARE(w->model().subjectNames.size(), 4);
+    QCOMPARE(w->model().attestationNames.size(), 2);
+    QCOMPARE(w->model().graduates.at(1).marks.at(0), QStringLiteral("   "));
     QCOMPARE(w->importedFileName(), first);
-    QCOMPARE(w->windowTitle(), TMainF::windowCaption(QString(), first));
+    QCOMPARE(w->windowTitle(), MainWindow::windowCaption(QString(), first));
     QVERIFY(w->windowTitle().contains(QStringLiteral("\"graduates\"")));
     QVERIFY(w->action(QStringLiteral("acPrint"))->isEnabled());
     QVERIFY(w->action(QStringLiteral("acSelectPrinter"))->isEnabled());
@@ -1260,16 +1260,16 @@ void TestData::windowImport()
     const QString second = testDataPath("no_subjects.xlsx");
     w->openFile(second);
     QCOMPARE(listItems(*w), QStringList{"Перший Учень"});
-    QVERIFY(w->model().SubjectNames.isEmpty());
-    QCOMPARE(w->model().Pupils.size(), 1);
-    QVERIFY(w->model().Pupils.at(0).Marks.isEmpty());
+    QVERIFY(w->model().subjectNames.isEmpty());
+    QCOMPARE(w->model().graduates.size(), 1);
+    QVERIFY(w->model().graduates.at(0).marks.isEmpty());
     QCOMPARE(w->importedFileName(), second);
     QVERIFY(w->windowTitle().contains(QStringLiteral("\"no_subjects\"")));
 
     // A sheet without graduates empties the list; printing stays enabled.
     w->openFile(testDataPath("empty_b3.xlsx"));
     QCOMPARE(w->pupilList()->count(), 0);
-    QVERIFY(w->model().Pupils.isEmpty());
+    QVERIFY(w->model().graduates.isEmpty());
     QCOMPARE(w->model().current, -1);
     QVERIFY(w->action(QStringLiteral("acPrint"))->isEnabled());
     QVERIFY(MessageBox::shown().isEmpty());
@@ -1299,10 +1299,10 @@ void TestData::windowImportFailureKeepsList()
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Error);
     QVERIFY(MessageBox::shown().first().text.contains(QDir::toNativeSeparators(testDataPath(file))));
     QCOMPARE(listItems(*w), before);
-    QCOMPARE(w->model().Pupils.size(), 3);
-    QCOMPARE(w->model().SubjectNames.size(), 4);
+    QCOMPARE(w->model().graduates.size(), 3);
+    QCOMPARE(w->model().subjectNames.size(), 4);
     QCOMPARE(w->importedFileName(), good);
-    QCOMPARE(w->windowTitle(), TMainF::windowCaption(QString(), good));
+    QCOMPARE(w->windowTitle(), MainWindow::windowCaption(QString(), good));
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(ribbonPage(*w), QStringLiteral("tshPrint"));
@@ -1364,10 +1364,10 @@ void TestData::windowOpenTemplate()
     QVERIFY(MessageBox::shown().isEmpty());
 
     // Without the file beside the program the user is told so.
-    const QString beside = Paths::ProgramDir() + TMainF::templateFileName();
+    const QString beside = Paths::programDir() + MainWindow::templateFileName();
     const QString aside = beside + QStringLiteral(".aside");
     QVERIFY(QFile::rename(beside, aside));
-    const bool installedElsewhere = QFileInfo::exists(Paths::findProgramFile(TMainF::templateFileName()));
+    const bool installedElsewhere = QFileInfo::exists(Paths::findProgramFile(MainWindow::templateFileName()));
     if (!installedElsewhere)
         w->action(QStringLiteral("acOpenTemplate"))->trigger();
     QVERIFY(QFile::rename(aside, beside));

@@ -64,17 +64,17 @@ void makeReadOnly(const QString &path)
 bool sameLayout(const BlankLayout &a, const BlankLayout &b)
 {
     for (const LineSpec &s : lineSpecs()) {
-        if (a[s.id].X != b[s.id].X || a[s.id].Y != b[s.id].Y || a[s.id].Length != b[s.id].Length) {
-            qWarning("%s differs: %d %g %d against %d %g %d", s.name, a[s.id].X, a[s.id].Y, a[s.id].Length,
-                     b[s.id].X, b[s.id].Y, b[s.id].Length);
+        if (a[s.id].x != b[s.id].x || a[s.id].y != b[s.id].y || a[s.id].length != b[s.id].length) {
+            qWarning("%s differs: %d %g %d against %d %g %d", s.name, a[s.id].x, a[s.id].y, a[s.id].length,
+                     b[s.id].x, b[s.id].y, b[s.id].length);
             return false;
         }
     }
-    return a.PageWidth == b.PageWidth && a.PageHeight == b.PageHeight && a.CenterXmm == b.CenterXmm;
+    return a.pageWidth == b.pageWidth && a.pageHeight == b.pageHeight && a.centreXmm == b.centreXmm;
 }
 
 // Pixels of a line control as it paints itself, without any background.
-QImage renderLine(TImgLine *line)
+QImage renderLine(LayoutLineItem *line)
 {
     QImage img(line->size(), QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -153,18 +153,18 @@ private slots:
 private:
     void startWindow(const QString &lastFileName = QString());
     LayoutSpinEdit *field(const char *name) const { return dlg->field(QLatin1String(name)); }
-    TImgLine *line(LineId id) const { return w->layoutLine(id); }
+    LayoutLineItem *line(LineId id) const { return w->layoutLine(id); }
     QAction *act(const char *name) const { return w->action(QLatin1String(name)); }
     QWidget *panel() const { return w->findChild<QWidget *>(QStringLiteral("PanelPreview")); }
     int pixels(double mm) const { return qRound(mm * double(w->model().preview.scaleX())); }
-    void dragLine(TImgLine *l, const QPoint &delta, int steps, Qt::MouseButton button = Qt::LeftButton,
+    void dragLine(LayoutLineItem *l, const QPoint &delta, int steps, Qt::MouseButton button = Qt::LeftButton,
                   const std::function<void()> &afterStep = {});
-    void pickLine(TImgLine *l);
+    void pickLine(LayoutLineItem *l);
     void pressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     bool unsavedShown() const;
 
-    std::unique_ptr<TMainF> w;
-    TBlankSettingsF *dlg = nullptr;
+    std::unique_ptr<MainWindow> w;
+    LayoutDialog *dlg = nullptr;
 };
 
 void TestLayout::initTestCase()
@@ -192,13 +192,13 @@ void TestLayout::startWindow(const QString &lastFileName)
     clearDataDir();
     StoreOptions remembered;
     remembered.LastFileName = lastFileName;
-    QVERIFY(SettingsStore::save(SharedData(), FieldFonts(), remembered));
-    w = std::make_unique<TMainF>();
-    dlg = new TBlankSettingsF(w.get());
+    QVERIFY(SettingsStore::save(GroupData(), FieldFonts(), remembered));
+    w = std::make_unique<MainWindow>();
+    dlg = new LayoutDialog(w.get());
     w->setSettingsDialog(dlg);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->layoutLine(LineId::YearLine));
+    QVERIFY(w->layoutLine(LineId::IssueYear));
 }
 
 // ---------------------------------------------------------------------------
@@ -242,15 +242,15 @@ void TestLayout::firstStartAndDefaultsDiffer_data()
     QTest::addColumn<int>("defaultX");
     QTest::addColumn<int>("defaultLength");
     QTest::newRow("TopGenderLine: X 16 against 15")
-        << int(LineId::TopGenderLine) << 16 << 45.0 << 10 << 15 << 10;
-    QTest::newRow("Qual1Line: 35 mm against 30") << int(LineId::Qual1Line) << 54 << 35.0 << 35 << 54 << 30;
-    QTest::newRow("SeriaLine") << int(LineId::SeriaLine) << 30 << 22.0 << 10 << 30 << 10;
-    QTest::newRow("NumberLine on the series row") << int(LineId::NumberLine) << 45 << 22.0 << 32 << 45 << 32;
+        << int(LineId::TopGenderEnding) << 16 << 45.0 << 10 << 15 << 10;
+    QTest::newRow("Qual1Line: 35 mm against 30") << int(LineId::Qualification1) << 54 << 35.0 << 35 << 54 << 30;
+    QTest::newRow("SeriaLine") << int(LineId::Series) << 30 << 22.0 << 10 << 30 << 10;
+    QTest::newRow("NumberLine on the series row") << int(LineId::Number) << 45 << 22.0 << 32 << 45 << 32;
     QTest::newRow("School2Line starts with the name")
-        << int(LineId::School2Line) << 5 << 63.0 << 98 << 5 << 98;
-    QTest::newRow("LeftLastLine") << int(LineId::LeftLastLine) << 5 << 137.0 << 63 << 5 << 63;
-    QTest::newRow("RightFirstMarkLine") << int(LineId::RightFirstMarkLine) << 175 << 17.0 << 30 << 175 << 30;
-    QTest::newRow("YearLine") << int(LineId::YearLine) << 66 << 107.0 << 7 << 66 << 7;
+        << int(LineId::School2) << 5 << 63.0 << 98 << 5 << 98;
+    QTest::newRow("LeftLastLine") << int(LineId::LeftLastRow) << 5 << 137.0 << 63 << 5 << 63;
+    QTest::newRow("RightFirstMarkLine") << int(LineId::RightFirstMark) << 175 << 17.0 << 30 << 175 << 30;
+    QTest::newRow("YearLine") << int(LineId::IssueYear) << 66 << 107.0 << 7 << 66 << 7;
 }
 
 void TestLayout::firstStartAndDefaultsDiffer()
@@ -267,9 +267,9 @@ void TestLayout::firstStartAndDefaultsDiffer()
     QCOMPARE(defaults.y(id), firstY);
     QTEST(defaults.length(id), "defaultLength");
     for (const BlankLayout *l : {&first, &defaults}) {
-        QCOMPARE(l->CenterXmm, 54);
-        QCOMPARE(l->PageWidth, 210);
-        QCOMPARE(l->PageHeight, 148);
+        QCOMPARE(l->centreXmm, 54);
+        QCOMPARE(l->pageWidth, 210);
+        QCOMPARE(l->pageHeight, 148);
     }
 }
 
@@ -282,35 +282,35 @@ void TestLayout::loadRules_data()
     QTest::addColumn<double>("y");
     QTest::addColumn<int>("length");
 
-    const int seria = int(LineId::SeriaLine);
+    const int seria = int(LineId::Series);
     QTest::newRow("0x1E reads as 30") << "layout_links.blf" << true << seria << 30 << 24.0 << 12;
     QTest::newRow("Y-linked line ignores its own Y")
-        << "layout_links.blf" << true << int(LineId::NumberLine) << 50 << 24.0 << 30;
+        << "layout_links.blf" << true << int(LineId::Number) << 50 << 24.0 << 30;
     QTest::newRow("X-linked line ignores its own X")
-        << "layout_links.blf" << true << int(LineId::Fio2Line) << 5 << 39.5 << 90;
+        << "layout_links.blf" << true << int(LineId::FullName2) << 5 << 39.5 << 90;
     QTest::newRow("end date follows the start date's X")
-        << "layout_links.blf" << true << int(LineId::EndDayLine) << 32 << 52.0 << 10;
+        << "layout_links.blf" << true << int(LineId::StudyEndDay) << 32 << 52.0 << 10;
     QTest::newRow("LeftLastLine section never read")
-        << "layout_links.blf" << true << int(LineId::LeftLastLine) << 5 << 140.0 << 63;
+        << "layout_links.blf" << true << int(LineId::LeftLastRow) << 5 << 140.0 << 63;
     QTest::newRow("RightLastLine section never read")
-        << "layout_links.blf" << true << int(LineId::RightLastLine) << 107 << 141.0 << 63;
+        << "layout_links.blf" << true << int(LineId::RightLastRow) << 107 << 141.0 << 63;
     QTest::newRow("missing section gives defaults")
-        << "layout_links.blf" << true << int(LineId::Qual1Line) << 54 << 35.0 << 30;
+        << "layout_links.blf" << true << int(LineId::Qualification1) << 54 << 35.0 << 30;
     QTest::newRow("comma file, comma locale") << "layout_comma.blf" << true << seria << 31 << 22.5 << 10;
     QTest::newRow("comma file, point locale") << "layout_comma.blf" << false << seria << 31 << 22.5 << 10;
     QTest::newRow("point file, comma locale") << "layout_point.blf" << true << seria << 31 << 22.5 << 10;
     QTest::newRow("point file, point locale")
-        << "layout_point.blf" << false << int(LineId::Qual4Line) << 14 << 51.7 << 75;
+        << "layout_point.blf" << false << int(LineId::Qualification4) << 14 << 51.7 << 75;
     QTest::newRow("comma file, LeftLastY under a point locale")
-        << "layout_comma.blf" << false << int(LineId::LeftLastLine) << 5 << 136.5 << 63;
+        << "layout_comma.blf" << false << int(LineId::LeftLastRow) << 5 << 136.5 << 63;
     QTest::newRow("Windows-1251 with CRLF")
-        << "layout_cp1251.blf" << false << int(LineId::DirectorLine) << 36 << 83.5 << 52;
+        << "layout_cp1251.blf" << false << int(LineId::Director) << 36 << 83.5 << 52;
     QTest::newRow("words give defaults") << "layout_garbage.blf" << true << seria << 30 << 22.0 << 10;
     QTest::newRow("0x alone and units give defaults")
-        << "layout_garbage.blf" << true << int(LineId::GolovaLine) << 14 << 75.0 << 50;
+        << "layout_garbage.blf" << true << int(LineId::CommissionHead) << 14 << 75.0 << 50;
     QTest::newRow("missing file gives defaults")
-        << "no such file.blf" << true << int(LineId::TopGenderLine) << 15 << 45.0 << 10;
-    QTest::newRow("no name gives defaults") << "" << true << int(LineId::Qual1Line) << 54 << 35.0 << 30;
+        << "no such file.blf" << true << int(LineId::TopGenderEnding) << 15 << 45.0 << 10;
+    QTest::newRow("no name gives defaults") << "" << true << int(LineId::Qualification1) << 54 << 35.0 << 30;
 }
 
 void TestLayout::loadRules()
@@ -333,12 +333,12 @@ void TestLayout::loadRules()
     QCOMPARE(fields.text(QLatin1String(spec.yField)), LayoutRules::yFieldText(layout.y(id)));
     if (file == QLatin1String("layout_garbage.blf")) {
         // A page of no size cannot be drawn or printed: the default stands.
-        QCOMPARE(layout.PageWidth, 210);
-        QCOMPARE(layout.PageHeight, 148);
+        QCOMPARE(layout.pageWidth, 210);
+        QCOMPARE(layout.pageHeight, 148);
     }
     if (file == QLatin1String("layout_links.blf")) {
-        QCOMPARE(layout.PageWidth, 211);
-        QCOMPARE(layout.PageHeight, 149);
+        QCOMPARE(layout.pageWidth, 211);
+        QCOMPARE(layout.pageHeight, 149);
     }
 }
 
@@ -356,9 +356,9 @@ void TestLayout::saveWritesEverySectionInOrder()
     QStringList expected;
     for (const LineSpec &s : lineSpecs()) {
         const LinePos &p = layout[s.id];
-        expected << QStringLiteral("[%1]").arg(QLatin1String(s.name)) << QStringLiteral("X=%1").arg(p.X)
-                 << QStringLiteral("Y=%1").arg(Numbers::shortest(p.Y, kComma))
-                 << QStringLiteral("L=%1").arg(p.Length);
+        expected << QStringLiteral("[%1]").arg(QLatin1String(s.name)) << QStringLiteral("X=%1").arg(p.x)
+                 << QStringLiteral("Y=%1").arg(Numbers::shortest(p.y, kComma))
+                 << QStringLiteral("L=%1").arg(p.length);
     }
     expected << QStringLiteral("[NonLinesData]") << QStringLiteral("LeftLastY=137")
              << QStringLiteral("RightLastY=137") << QStringLiteral("PageWidth=210")
@@ -386,7 +386,7 @@ void TestLayout::savedLayoutLoadsBack()
     // Every kind of value away from its default: X, a fractional Y, lengths,
     // both last lines, the page.
     BlankLayout layout = BlankLayout::fromFile(testDataPath(QStringLiteral("layout_links.blf")));
-    layout[LineId::Qual4Line].Length = 80;
+    layout[LineId::Qualification4].length = 80;
     LayoutFields fields;
     LayoutRules::displaySettings(layout, fields);
     fields.setText(QStringLiteral("edDateY"), QStringLiteral("108,3"));
@@ -394,15 +394,15 @@ void TestLayout::savedLayoutLoadsBack()
     fields.setText(QStringLiteral("edGolovaX"), QStringLiteral("-3"));
     fields.setText(QStringLiteral("edPageWidth"), QStringLiteral("200"));
     LayoutRules::saveSettings(path, fields, layout);
-    QCOMPARE(layout.y(LineId::MonthLine), 108.3);
-    QCOMPARE(layout.x(LineId::GolovaLine), -3);
+    QCOMPARE(layout.y(LineId::IssueMonth), 108.3);
+    QCOMPARE(layout.x(LineId::CommissionHead), -3);
 
     const BlankLayout back = BlankLayout::fromFile(path);
     QVERIFY(sameLayout(back, layout));
-    QCOMPARE(back.y(LineId::RightLastLine), 139.7);
-    QCOMPARE(back.length(LineId::Qual4Line), 80);
-    QCOMPARE(back.PageWidth, 200);
-    QCOMPARE(back.x(LineId::SeriaLine), 30);
+    QCOMPARE(back.y(LineId::RightLastRow), 139.7);
+    QCOMPARE(back.length(LineId::Qualification4), 80);
+    QCOMPARE(back.pageWidth, 200);
+    QCOMPARE(back.x(LineId::Series), 30);
 }
 
 void TestLayout::saveKeepsOtherContentOfAnOldFile()
@@ -412,7 +412,7 @@ void TestLayout::saveKeepsOtherContentOfAnOldFile()
     const QString path = copyFixture(dir, QStringLiteral("layout_cp1251.blf"));
     QVERIFY(!path.isEmpty());
     BlankLayout layout = BlankLayout::fromFile(path);
-    QCOMPARE(layout.PageWidth, 211);
+    QCOMPARE(layout.pageWidth, 211);
     LayoutFields fields;
     LayoutRules::displaySettings(layout, fields);
     LayoutRules::saveSettings(path, fields, layout);
@@ -447,7 +447,7 @@ void TestLayout::saveIntoReadOnlyFileFails()
     }
     QCOMPARE(readBytes(path), before);
     // The values were applied all the same: the window shows what it will print.
-    QCOMPARE(layout.x(LineId::TopGenderLine), 16);
+    QCOMPARE(layout.x(LineId::TopGenderEnding), 16);
 }
 
 void TestLayout::applyReadsFieldTexts_data()
@@ -458,7 +458,7 @@ void TestLayout::applyReadsFieldTexts_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<double>("value"); // X or Y of the line, page width for page fields
 
-    const int seria = int(LineId::SeriaLine);
+    const int seria = int(LineId::Series);
     QTest::newRow("point under a comma locale") << true << "edSeriaY"
                                                 << "45.5" << seria << 45.5;
     QTest::newRow("comma under a point locale") << false << "edSeriaY"
@@ -468,11 +468,11 @@ void TestLayout::applyReadsFieldTexts_data()
     QTest::newRow("empty Y") << true << "edSeriaY"
                              << "" << seria << 22.0;
     QTest::newRow("letters give the factory X") << true << "edTopGenderX"
-                                                << "1a" << int(LineId::TopGenderLine) << 16.0;
+                                                << "1a" << int(LineId::TopGenderEnding) << 16.0;
     QTest::newRow("hexadecimal X") << true << "edSeriaX"
                                    << "0x1E" << seria << 30.0;
     QTest::newRow("linked line takes the shared Y") << true << "edSeriaY"
-                                                    << "23" << int(LineId::NumberLine) << 23.0;
+                                                    << "23" << int(LineId::Number) << 23.0;
     QTest::newRow("empty page width") << true << "edPageWidth"
                                       << "" << -1 << 210.0;
     QTest::newRow("page width") << true << "edPageWidth"
@@ -494,7 +494,7 @@ void TestLayout::applyReadsFieldTexts()
     BlankLayout layout;
     LayoutRules::applySettings(fields, layout);
     if (line < 0)
-        QCOMPARE(double(layout.PageWidth), value);
+        QCOMPARE(double(layout.pageWidth), value);
     else if (field.endsWith(QLatin1Char('Y')))
         QCOMPARE(layout.y(LineId(line)), value);
     else
@@ -508,7 +508,7 @@ void TestLayout::linePixelRules()
     PreviewMapping preview(96);
     preview.setZoomFactor(1.0f); // 96 / 25.4 pixels per millimetre
     QWidget panel;
-    TImgLine line(QStringLiteral("SeriaLine"), false, nullptr, nullptr, 10, nullptr, &preview, &panel);
+    LayoutLineItem line(QStringLiteral("SeriaLine"), false, nullptr, nullptr, 10, nullptr, &preview, &panel);
     QVERIFY(line.isHidden());
     QCOMPARE(line.objectName(), QStringLiteral("SeriaLine"));
     line.setX(30);
@@ -530,7 +530,7 @@ void TestLayout::linePixelRules()
 void TestLayout::writingXAlwaysPlacesWritingSameYChangesNothing()
 {
     PreviewMapping preview(96);
-    TImgLine line(QStringLiteral("L"), false, nullptr, &preview);
+    LayoutLineItem line(QStringLiteral("L"), false, nullptr, &preview);
     line.setX(30);
     line.setY(22.0);
     const QRect placed = line.geometry();
@@ -539,7 +539,7 @@ void TestLayout::writingXAlwaysPlacesWritingSameYChangesNothing()
     line.setToolTip(QStringLiteral("stale"));
     line.setX(30);
     QCOMPARE(line.x(), placed.x());
-    QCOMPARE(line.toolTip(), TImgLine::hintText(30, 22.0));
+    QCOMPARE(line.toolTip(), LayoutLineItem::hintText(30, 22.0));
 
     line.move(placed.x(), 0);
     line.setToolTip(QStringLiteral("stale"));
@@ -548,7 +548,7 @@ void TestLayout::writingXAlwaysPlacesWritingSameYChangesNothing()
     QCOMPARE(line.toolTip(), QStringLiteral("stale"));
     line.setY(22.5);
     QCOMPARE(line.y(), preview.toPixelsY(22.5) - 4);
-    QCOMPARE(line.toolTip(), TImgLine::hintText(30, 22.5));
+    QCOMPARE(line.toolTip(), LayoutLineItem::hintText(30, 22.5));
 }
 
 void TestLayout::hintShowsTheLocaleSeparator()
@@ -557,15 +557,15 @@ void TestLayout::hintShowsTheLocaleSeparator()
         QStringLiteral(" мм <p><p>Для переміщення використовуйте <b>мишу</b> або <b>стрілки</b> "
                        "клавіатури.<p>Для більш точного переміщення утримуйте <b>Ctrl</b> разом зі "
                        "стрілками.");
-    QCOMPARE(TImgLine::hintText(5, 99.0, kComma),
+    QCOMPARE(LayoutLineItem::hintText(5, 99.0, kComma),
              QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99,0</b>") + tail);
-    QCOMPARE(TImgLine::hintText(5, 99.0, kPoint),
+    QCOMPARE(LayoutLineItem::hintText(5, 99.0, kPoint),
              QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99.0</b>") + tail);
-    QVERIFY(TImgLine::hintText(12, 9.46, kComma).contains(QLatin1String("<b> 9,5</b>")));
-    QVERIFY(TImgLine::hintText(12, 1234.5, kComma).contains(QLatin1String("<b>1234,5</b>")));
+    QVERIFY(LayoutLineItem::hintText(12, 9.46, kComma).contains(QLatin1String("<b> 9,5</b>")));
+    QVERIFY(LayoutLineItem::hintText(12, 1234.5, kComma).contains(QLatin1String("<b>1234,5</b>")));
 
     PreviewMapping preview(96);
-    TImgLine line(QStringLiteral("L"), false, nullptr, &preview);
+    LayoutLineItem line(QStringLiteral("L"), false, nullptr, &preview);
     line.setX(5);
     line.setY(99.0);
     QCOMPARE(line.toolTip(), QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99,0</b>") + tail);
@@ -595,7 +595,7 @@ void TestLayout::setFromEditsReadsEitherSeparator()
     PreviewMapping preview(96);
     LayoutSpinEdit edX(LayoutSpinEdit::Integer, 30);
     LayoutSpinEdit edY(LayoutSpinEdit::Decimal, 22.0);
-    TImgLine line(QStringLiteral("SeriaLine"), false, &edX, &edY, 10, nullptr, &preview);
+    LayoutLineItem line(QStringLiteral("SeriaLine"), false, &edX, &edY, 10, nullptr, &preview);
     edX.setText(xText);
     edY.setText(yText);
     line.SetFromEdits();
@@ -610,10 +610,10 @@ void TestLayout::displayToEditsSkipsTheLinkedCoordinate()
     LayoutSpinEdit edNumberX(LayoutSpinEdit::Integer, 45);
     LayoutSpinEdit edFio1X(LayoutSpinEdit::Integer, 5), edFio1Y(LayoutSpinEdit::Decimal, 31.0);
     LayoutSpinEdit edFio2Y(LayoutSpinEdit::Decimal, 38.0);
-    TImgLine seria(QStringLiteral("SeriaLine"), false, &edSeriaX, &edSeriaY, 10, nullptr, &preview);
-    TYLnkImgLine number(QStringLiteral("NumberLine"), false, &seria, &edNumberX, 32, nullptr, &preview);
-    TImgLine fio1(QStringLiteral("Fio1Line"), false, &edFio1X, &edFio1Y, 98, nullptr, &preview);
-    TXLnkImgLine fio2(QStringLiteral("Fio2Line"), false, &fio1, &edFio2Y, 98, nullptr, &preview);
+    LayoutLineItem seria(QStringLiteral("SeriaLine"), false, &edSeriaX, &edSeriaY, 10, nullptr, &preview);
+    YLinkedLineItem number(QStringLiteral("NumberLine"), false, &seria, &edNumberX, 32, nullptr, &preview);
+    LayoutLineItem fio1(QStringLiteral("Fio1Line"), false, &edFio1X, &edFio1Y, 98, nullptr, &preview);
+    XLinkedLineItem fio2(QStringLiteral("Fio2Line"), false, &fio1, &edFio2Y, 98, nullptr, &preview);
     QCOMPARE(number.edY(), &edSeriaY);
     QCOMPARE(fio2.edX(), &edFio1X);
     QCOMPARE(fio2.cursor().shape(), Qt::SizeVerCursor);
@@ -638,13 +638,13 @@ void TestLayout::displayToEditsSkipsTheLinkedCoordinate()
     // The linked properties read the associated line; the stored copy is
     // levelled when the fields are applied.
     QCOMPARE(number.Y(), 22.0);
-    QCOMPARE(static_cast<TImgLine &>(number).Y(), 99.5);
+    QCOMPARE(static_cast<LayoutLineItem &>(number).Y(), 99.5);
     QCOMPARE(fio2.X(), 5);
     number.SetFromEdits();
     fio2.SetFromEdits();
-    QCOMPARE(static_cast<TImgLine &>(number).Y(), 22.0);
-    QCOMPARE(static_cast<TImgLine &>(fio2).X(), 5);
-    TXLnkImgLine orphan(QStringLiteral("O"), false, nullptr, nullptr, 10, nullptr, &preview);
+    QCOMPARE(static_cast<LayoutLineItem &>(number).Y(), 22.0);
+    QCOMPARE(static_cast<LayoutLineItem &>(fio2).X(), 5);
+    XLinkedLineItem orphan(QStringLiteral("O"), false, nullptr, nullptr, 10, nullptr, &preview);
     QCOMPARE(orphan.X(), 0);
 }
 
@@ -652,7 +652,7 @@ void TestLayout::greyAndActiveLooks()
 {
     PreviewMapping preview(96);
     preview.setZoomFactor(1.0f);
-    TImgLine line(QStringLiteral("L"), false, nullptr, nullptr, 79, nullptr, &preview); // 300 pixels
+    LayoutLineItem line(QStringLiteral("L"), false, nullptr, nullptr, 79, nullptr, &preview); // 300 pixels
     QCOMPARE(line.width(), 299);
     line.setLength(80);
     QCOMPARE(line.width(), 302);
@@ -754,11 +754,11 @@ void TestLayout::dialogHasEveryField()
         QVERIFY2(groups.contains(QString::fromUtf8(title)), title);
     QCOMPARE(groups.count(QStringLiteral("Зліва лінії ")), 3);
 
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     field("edSeriaX")->setText(QStringLiteral("99"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
-    QCOMPARE(line(LineId::SeriaLine)->X(), 30);                // nothing applied
+    QCOMPARE(line(LineId::Series)->X(), 30);                // nothing applied
     QCOMPARE(field("edSeriaX")->text(), QStringLiteral("99")); // kept until shown again from the lines
     QTest::qWait(10);
     QCOMPARE(redraws.count(), 0);
@@ -770,35 +770,35 @@ void TestLayout::firstStartWithoutLayoutFile()
     QCOMPARE(w->spreadLines().size(), 20);
     QCOMPARE(w->backLines().size(), 11);
     QWidget *panel = w->findChild<QWidget *>(QStringLiteral("PanelPreview"));
-    for (TImgLine *l : w->spreadLines()) {
+    for (LayoutLineItem *l : w->spreadLines()) {
         QCOMPARE(l->parentWidget(), panel);
         QVERIFY2(l->isVisible(), qPrintable(l->objectName()));
         QVERIFY(!l->IsBackSide());
     }
-    for (TImgLine *l : w->backLines())
+    for (LayoutLineItem *l : w->backLines())
         QVERIFY(!l->isVisible() && l->IsBackSide());
 
-    QCOMPARE(line(LineId::TopGenderLine)->X(), 16);
-    QCOMPARE(line(LineId::Qual1Line)->Length(), 35);
+    QCOMPARE(line(LineId::TopGenderEnding)->X(), 16);
+    QCOMPARE(line(LineId::Qualification1)->Length(), 35);
     QVERIFY(sameLayout(w->model().layout, BlankLayout::firstStart()));
     QVERIFY(!w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled());
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Налаштування макету бланка Додатку: \"За замовчуванням\""));
 
     // The lines are bound to the dialog's fields, linked lines to their
     // associated line's.
-    QCOMPARE(line(LineId::SeriaLine)->edX(), field("edSeriaX"));
-    QCOMPARE(line(LineId::NumberLine)->edY(), field("edSeriaY"));
-    QCOMPARE(line(LineId::School2Line)->edX(), field("edFio1X"));
-    QCOMPARE(line(LineId::LeftLastLine)->edY(), field("edLeftLastY"));
+    QCOMPARE(line(LineId::Series)->edX(), field("edSeriaX"));
+    QCOMPARE(line(LineId::Number)->edY(), field("edSeriaY"));
+    QCOMPARE(line(LineId::School2)->edX(), field("edFio1X"));
+    QCOMPARE(line(LineId::LeftLastRow)->edY(), field("edLeftLastY"));
     const int zoomed = w->model().preview.toPixelsX(30);
-    QCOMPARE(line(LineId::SeriaLine)->x(), zoomed);
+    QCOMPARE(line(LineId::Series)->x(), zoomed);
 
     // Switching sides shows the other side's lines.
     w->action(QStringLiteral("acSideSwitch"))->trigger();
-    QVERIFY(line(LineId::DayLine)->isVisible());
-    QVERIFY(!line(LineId::SeriaLine)->isVisible());
+    QVERIFY(line(LineId::IssueDay)->isVisible());
+    QVERIFY(!line(LineId::Series)->isVisible());
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
-    QVERIFY(!line(LineId::DayLine)->isVisible());
+    QVERIFY(!line(LineId::IssueDay)->isVisible());
 }
 
 void TestLayout::startWithRememberedFile_data()
@@ -823,13 +823,13 @@ void TestLayout::startWithRememberedFile()
     const QString name = QFileInfo(path).completeBaseName();
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"%1\"").arg(name));
     if (exists) {
-        QCOMPARE(line(LineId::SeriaLine)->X(), 30);
-        QCOMPARE(line(LineId::SeriaLine)->Y(), 24.0);
+        QCOMPARE(line(LineId::Series)->X(), 30);
+        QCOMPARE(line(LineId::Series)->Y(), 24.0);
         QCOMPARE(field("edSeriaY")->text(), QStringLiteral("24"));
         QCOMPARE(dlg->pageWidthField()->text(), QStringLiteral("211"));
         QVERIFY(sameLayout(w->model().layout, BlankLayout::fromFile(path)));
     } else {
-        QCOMPARE(line(LineId::TopGenderLine)->X(), 16);
+        QCOMPARE(line(LineId::TopGenderEnding)->X(), 16);
         QVERIFY(sameLayout(w->model().layout, BlankLayout::firstStart()));
     }
 }
@@ -841,7 +841,7 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     startWindow(path);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
 
     LayoutSpinEdit *edSeriaY = field("edSeriaY");
     edSeriaY->selectAll();
@@ -851,23 +851,23 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     edBEDayX->selectAll();
     QTest::keyClicks(edBEDayX, QStringLiteral("4a0")); // the letter cannot be typed
     QCOMPARE(edBEDayX->text(), QStringLiteral("40"));
-    QCOMPARE(line(LineId::SeriaLine)->Y(), 22.5); // nothing moves before applying
+    QCOMPARE(line(LineId::Series)->Y(), 22.5); // nothing moves before applying
 
     w->setWindowTitle(QStringLiteral("stale"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
     // The lines moved at once, linked ones with them.
-    QCOMPARE(line(LineId::SeriaLine)->Y(), 25.5);
-    QCOMPARE(line(LineId::NumberLine)->Y(), 25.5);
-    QCOMPARE(line(LineId::EndDayLine)->X(), 40);
-    QCOMPARE(line(LineId::SeriaLine)->y(), w->model().preview.toPixelsY(25.5) - 4);
-    QCOMPARE(w->model().layout.y(LineId::NumberLine), 25.5);
+    QCOMPARE(line(LineId::Series)->Y(), 25.5);
+    QCOMPARE(line(LineId::Number)->Y(), 25.5);
+    QCOMPARE(line(LineId::StudyEndDay)->X(), 40);
+    QCOMPARE(line(LineId::Series)->y(), w->model().preview.toPixelsY(25.5) - 4);
+    QCOMPARE(w->model().layout.y(LineId::Number), 25.5);
     // The window follows only after the dialog's handler has returned.
     QCOMPARE(redraws.count(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("stale"));
     QTRY_COMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_point\""));
     // Applying means saving.
-    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 25.5);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 25.5);
     QVERIFY(dlg->isVisible());
 
     dlg->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
@@ -881,13 +881,13 @@ void TestLayout::applyWithoutFileAsksForOne()
 {
     QTemporaryDir dir;
     startWindow();
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     field("edFio1X")->setText(QStringLiteral("9"));
 
     FileDialog::setNextFileName(QString()); // cancelled
     QVERIFY(!dlg->btnApplyClick());
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
-    QCOMPARE(line(LineId::Fio1Line)->X(), 5); // nothing applied
+    QCOMPARE(line(LineId::FullName1)->X(), 5); // nothing applied
     QVERIFY(w->lastFileName().isEmpty());
     QTRY_COMPARE(redraws.count(), 1); // the window still redraws
 
@@ -895,9 +895,9 @@ void TestLayout::applyWithoutFileAsksForOne()
     FileDialog::setNextFileName(path);
     QVERIFY(dlg->btnApplyClick());
     QCOMPARE(w->lastFileName(), path + QStringLiteral(".blf"));
-    QCOMPARE(line(LineId::Fio1Line)->X(), 9);
-    QCOMPARE(line(LineId::School2Line)->X(), 9);
-    QCOMPARE(w->model().layout.CenterXmm, 58);
+    QCOMPARE(line(LineId::FullName1)->X(), 9);
+    QCOMPARE(line(LineId::School2)->X(), 9);
+    QCOMPARE(w->model().layout.centreXmm, 58);
     QVERIFY(QFile::exists(path + QStringLiteral(".blf")));
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"Epson L805\""));
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Налаштування макету бланка Додатку: \"Epson L805\""));
@@ -912,7 +912,7 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     const QByteArray before = readBytes(path);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
 
     field("edQual4Y")->setText(QStringLiteral("60"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
@@ -925,14 +925,14 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     QCOMPARE(readBytes(path), before);
     QVERIFY(dlg->isVisible()); // the layout can still go into another file
     // The line follows the field, and the window redraws it.
-    QCOMPARE(line(LineId::Qual4Line)->Y(), 60.0);
+    QCOMPARE(line(LineId::Qualification4)->Y(), 60.0);
     QTRY_COMPARE(redraws.count(), 1);
 
     const QString other = dir.filePath(QStringLiteral("copy.blf"));
     FileDialog::setNextFileName(other);
     QVERIFY(dlg->btnSaveClick());
     QCOMPARE(w->lastFileName(), other);
-    QCOMPARE(BlankLayout::fromFile(other).y(LineId::Qual4Line), 60.0);
+    QCOMPARE(BlankLayout::fromFile(other).y(LineId::Qualification4), 60.0);
     QVERIFY(w->isVisible());
 }
 
@@ -941,10 +941,10 @@ void TestLayout::restoreDefaults()
     QTemporaryDir dir;
     const QString path = copyFixture(dir, QStringLiteral("layout_links.blf"));
     startWindow(path);
-    QCOMPARE(line(LineId::SeriaLine)->Y(), 24.0);
+    QCOMPARE(line(LineId::Series)->Y(), 24.0);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
 
     dlg->findChild<QPushButton *>(QStringLiteral("btnRestoreDefaults"))->click();
     QCOMPARE(MessageBox::shown().size(), 1);
@@ -954,22 +954,22 @@ void TestLayout::restoreDefaults()
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QVERIFY(w->lastFileName().isEmpty());
-    QCOMPARE(line(LineId::TopGenderLine)->X(), 15);
-    QCOMPARE(line(LineId::Qual1Line)->Length(), 30);
-    QCOMPARE(line(LineId::SeriaLine)->Y(), 22.0);
+    QCOMPARE(line(LineId::TopGenderEnding)->X(), 15);
+    QCOMPARE(line(LineId::Qualification1)->Length(), 30);
+    QCOMPARE(line(LineId::Series)->Y(), 22.0);
     QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
     QCOMPARE(dlg->pageWidthField()->text(), QStringLiteral("210"));
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
     QTRY_COMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
-    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 24.0); // the file is left alone
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 24.0); // the file is left alone
 }
 
 void TestLayout::openAndSaveAs()
 {
     QTemporaryDir dir;
     startWindow();
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
 
     FileDialog::setNextFileName(QString());
     QVERIFY(!dlg->btnOpenClick());
@@ -979,27 +979,27 @@ void TestLayout::openAndSaveAs()
     FileDialog::setNextFileName(source);
     QVERIFY(dlg->btnOpenClick());
     QCOMPARE(w->lastFileName(), source);
-    QCOMPARE(line(LineId::DirectorLine)->Y(), 83.5);
-    QCOMPARE(line(LineId::DirectorLine)->Length(), 52);
+    QCOMPARE(line(LineId::Director)->Y(), 83.5);
+    QCOMPARE(line(LineId::Director)->Length(), 52);
     QCOMPARE(field("edDirectorY")->text(), QStringLiteral("83,5"));
-    QCOMPARE(line(LineId::TopGenderLine)->X(), 15); // a file without the key gives the default
+    QCOMPARE(line(LineId::TopGenderEnding)->X(), 15); // a file without the key gives the default
     QTRY_COMPARE(redraws.count(), 1);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_cp1251\""));
 
     FileDialog::setNextFileName(QString());
     field("edDirectorX")->setText(QStringLiteral("40"));
     QVERIFY(!dlg->btnSaveClick()); // cancelled: nothing applied or written
-    QCOMPARE(line(LineId::DirectorLine)->X(), 36);
+    QCOMPARE(line(LineId::Director)->X(), 36);
 
     const QString copy = dir.filePath(QStringLiteral("copy.blf"));
     FileDialog::setNextFileName(copy);
     QVERIFY(dlg->btnSaveClick());
     QCOMPARE(w->lastFileName(), copy);
-    QCOMPARE(line(LineId::DirectorLine)->X(), 40);
+    QCOMPARE(line(LineId::Director)->X(), 40);
     const BlankLayout saved = BlankLayout::fromFile(copy);
     QVERIFY(sameLayout(saved, w->model().layout));
-    QCOMPARE(saved.x(LineId::DirectorLine), 40);
-    QCOMPARE(BlankLayout::fromFile(source).x(LineId::DirectorLine), 36);
+    QCOMPARE(saved.x(LineId::Director), 40);
+    QCOMPARE(BlankLayout::fromFile(source).x(LineId::Director), 36);
 }
 
 void TestLayout::pageFieldsTakeDigitsOnly()
@@ -1014,13 +1014,13 @@ void TestLayout::pageFieldsTakeDigitsOnly()
     QTest::keyClicks(width, QStringLiteral("-2a9,7"));
     QCOMPARE(width->text(), QStringLiteral("297"));
     dlg->ApplySettings();
-    QCOMPARE(w->model().layout.PageWidth, 297);
+    QCOMPARE(w->model().layout.pageWidth, 297);
 
     width->clear();
     QTest::keyClicks(dlg->pageHeightField(), QStringLiteral("x"));
     dlg->ApplySettings();
-    QCOMPARE(w->model().layout.PageWidth, 210);
-    QCOMPARE(w->model().layout.PageHeight, 148);
+    QCOMPARE(w->model().layout.pageWidth, 210);
+    QCOMPARE(w->model().layout.pageHeight, 148);
     dlg->DisplaySettings();
     QCOMPARE(width->text(), QStringLiteral("210"));
 }
@@ -1029,13 +1029,13 @@ void TestLayout::droppedLayoutFileIsOpened()
 {
     QTemporaryDir dir;
     startWindow();
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     const QString path = copyFixture(dir, QStringLiteral("layout_comma.blf"));
     w->openFile(path);
     QCOMPARE(w->lastFileName(), path);
     QVERIFY(w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled());
-    QCOMPARE(line(LineId::SeriaLine)->Y(), 22.5);
-    QCOMPARE(line(LineId::LeftLastLine)->Y(), 136.5);
+    QCOMPARE(line(LineId::Series)->Y(), 22.5);
+    QCOMPARE(line(LineId::LeftLastRow)->Y(), 136.5);
     QCOMPARE(field("edLeftLastY")->text(), QStringLiteral("136,5"));
     QCOMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_comma\""));
@@ -1044,8 +1044,8 @@ void TestLayout::droppedLayoutFileIsOpened()
 void TestLayout::selectLineAndRescale()
 {
     startWindow();
-    TImgLine *seria = line(LineId::SeriaLine);
-    TImgLine *day = line(LineId::DayLine);
+    LayoutLineItem *seria = line(LineId::Series);
+    LayoutLineItem *day = line(LineId::IssueDay);
     w->SelectLine(seria);
     QCOMPARE(w->activeLine(), seria);
     QVERIFY(seria->isActiveLook());
@@ -1062,7 +1062,7 @@ void TestLayout::selectLineAndRescale()
     w->RescaleLines();
     QVERIFY(sameLayout(w->model().layout, before));
     QCOMPARE(seria->geometry(), QRect(113, 79, 38, 9));
-    QCOMPARE(line(LineId::RegNumLine)->geometry(), QRect(208, 457, 132, 9));
+    QCOMPARE(line(LineId::RegistrationNumber)->geometry(), QRect(208, 457, 132, 9));
 }
 
 // ---------------------------------------------------------------------------
@@ -1071,7 +1071,7 @@ void TestLayout::selectLineAndRescale()
 // Drags as the pointer does: pressed on the stroke, moved in equal steps by
 // `delta` pixels in all, released where it stopped. The line grabs the
 // pointer, so every event goes to it, in its own coordinates at that moment.
-void TestLayout::dragLine(TImgLine *l, const QPoint &delta, int steps, Qt::MouseButton button,
+void TestLayout::dragLine(LayoutLineItem *l, const QPoint &delta, int steps, Qt::MouseButton button,
                           const std::function<void()> &afterStep)
 {
     QWidget *parent = l->parentWidget();
@@ -1085,7 +1085,7 @@ void TestLayout::dragLine(TImgLine *l, const QPoint &delta, int steps, Qt::Mouse
     QTest::mouseRelease(l, button, {}, l->mapFrom(parent, start + delta));
 }
 
-void TestLayout::pickLine(TImgLine *l)
+void TestLayout::pickLine(LayoutLineItem *l)
 {
     QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(6, 4));
     QCOMPARE(w->activeLine(), l);
@@ -1121,10 +1121,10 @@ void TestLayout::pressWithoutDragCommitsNothing()
     QFETCH(int, button);
     QFETCH(int, movePixels);
     startWindow();
-    TImgLine *seria = line(LineId::SeriaLine);
+    LayoutLineItem *seria = line(LineId::Series);
     const QRect before = seria->geometry();
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
     act("acShowPartialPrintPanel")->trigger();
     QVERIFY(w->partialPrintPanel()->isVisible());
 
@@ -1156,20 +1156,20 @@ void TestLayout::dragMovesOneControlAndCommitsOnRelease()
     startWindow();
     auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
     QCOMPARE(ribbon->currentWidget()->objectName(), QStringLiteral("tshData"));
-    TImgLine *day = line(LineId::BeginDayLine);
-    const QList<LineId> followers = {LineId::BeginMonthLine, LineId::BeginYearLine, LineId::TopGenderLine};
-    QHash<TImgLine *, QRect> places;
-    for (TImgLine *l : w->spreadLines())
+    LayoutLineItem *day = line(LineId::StudyStartDay);
+    const QList<LineId> followers = {LineId::StudyStartMonth, LineId::StudyStartYear, LineId::TopGenderEnding};
+    QHash<LayoutLineItem *, QRect> places;
+    for (LayoutLineItem *l : w->spreadLines())
         places.insert(l, l->geometry());
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
 
     int steps = 0;
     dragLine(day, QPoint(0, pixels(6)), 4, Qt::LeftButton, [&] {
         ++steps;
         QVERIFY(day->IsDragging());
         // Only the dragged control moves; nothing is drawn, nothing follows.
-        for (TImgLine *l : w->spreadLines()) {
+        for (LayoutLineItem *l : w->spreadLines()) {
             if (l != day)
                 QCOMPARE(l->geometry(), places.value(l));
         }
@@ -1215,17 +1215,17 @@ void TestLayout::dragRules_data()
     QTest::addColumn<double>("partnerY");
 
     QTest::newRow("Y 22.4 dragged sideways lands on 22")
-        << int(LineId::SeriaLine) << "22,4" << QPointF(2, 0) << 32 << 22.0 << int(LineId::NumberLine) << 45
+        << int(LineId::Series) << "22,4" << QPointF(2, 0) << 32 << 22.0 << int(LineId::Number) << 45
         << 22.0;
     QTest::newRow("X-linked line moves only up and down")
-        << int(LineId::Fio2Line) << "" << QPointF(4, 3) << 5 << 41.0 << int(LineId::Fio1Line) << 5 << 31.0;
-    QTest::newRow("Y-linked line moves only sideways") << int(LineId::NumberLine) << "" << QPointF(3, 5) << 48
-                                                       << 22.0 << int(LineId::SeriaLine) << 30 << 22.0;
+        << int(LineId::FullName2) << "" << QPointF(4, 3) << 5 << 41.0 << int(LineId::FullName1) << 5 << 31.0;
+    QTest::newRow("Y-linked line moves only sideways") << int(LineId::Number) << "" << QPointF(3, 5) << 48
+                                                       << 22.0 << int(LineId::Series) << 30 << 22.0;
     QTest::newRow("moving the associated line moves the X-linked ones")
-        << int(LineId::Fio1Line) << "" << QPointF(-3, 0) << 2 << 31.0 << int(LineId::School2Line) << 2
+        << int(LineId::FullName1) << "" << QPointF(-3, 0) << 2 << 31.0 << int(LineId::School2) << 2
         << 63.0;
     QTest::newRow("no limits: beyond the left edge")
-        << int(LineId::SeriaLine) << "" << QPointF(-40, -1) << -10 << 21.0 << -1 << 0 << 0.0;
+        << int(LineId::Series) << "" << QPointF(-40, -1) << -10 << 21.0 << -1 << 0 << 0.0;
 }
 
 void TestLayout::dragRules()
@@ -1239,7 +1239,7 @@ void TestLayout::dragRules()
     QFETCH(int, partnerX);
     QFETCH(double, partnerY);
     startWindow();
-    TImgLine *l = line(LineId(lineId));
+    LayoutLineItem *l = line(LineId(lineId));
     if (!typedY.isEmpty()) {
         l->edY()->setText(typedY);
         dlg->ApplySettings();
@@ -1266,7 +1266,7 @@ void TestLayout::arrowKeys_data()
     QTest::addColumn<int>("x");
     QTest::addColumn<double>("y");
 
-    const int seria = int(LineId::SeriaLine);
+    const int seria = int(LineId::Series);
     const int ctrl = int(Qt::ControlModifier);
     QTest::newRow("Ctrl+Up: 0.2 mm") << seria << int(Qt::Key_Up) << ctrl << 30 << 21.8;
     QTest::newRow("Up: 1 mm") << seria << int(Qt::Key_Up) << 0 << 30 << 21.0;
@@ -1279,12 +1279,12 @@ void TestLayout::arrowKeys_data()
     QTest::newRow("keypad Up is an arrow too")
         << seria << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 30 << 21.0;
     QTest::newRow("other keys do nothing") << seria << int(Qt::Key_PageDown) << 0 << 30 << 22.0;
-    const int fio2 = int(LineId::Fio2Line);
+    const int fio2 = int(LineId::FullName2);
     QTest::newRow("Fio2Line: Left does nothing") << fio2 << int(Qt::Key_Left) << 0 << 5 << 38.0;
     QTest::newRow("Fio2Line: Right does nothing") << fio2 << int(Qt::Key_Right) << 0 << 5 << 38.0;
     QTest::newRow("Fio2Line: Up moves it") << fio2 << int(Qt::Key_Up) << 0 << 5 << 37.0;
     QTest::newRow("Fio2Line: Down moves it") << fio2 << int(Qt::Key_Down) << ctrl << 5 << 38.2;
-    const int number = int(LineId::NumberLine);
+    const int number = int(LineId::Number);
     QTest::newRow("NumberLine: Up does nothing") << number << int(Qt::Key_Up) << 0 << 45 << 22.0;
     QTest::newRow("NumberLine: Left moves it") << number << int(Qt::Key_Left) << 0 << 44 << 22.0;
 }
@@ -1297,10 +1297,10 @@ void TestLayout::arrowKeys()
     QFETCH(int, x);
     QFETCH(double, y);
     startWindow();
-    TImgLine *l = line(LineId(lineId));
+    LayoutLineItem *l = line(LineId(lineId));
     const int oldX = l->X();
     const double oldY = l->Y();
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
 
     // Without an active line the keys do nothing.
     pressKey(key, Qt::KeyboardModifiers(modifiers));
@@ -1327,7 +1327,7 @@ void TestLayout::arrowKeys()
 void TestLayout::arrowKeysInPractice()
 {
     startWindow();
-    TImgLine *seria = line(LineId::SeriaLine);
+    LayoutLineItem *seria = line(LineId::Series);
     pickLine(seria);
 
     // Holding a key down moves the line once, on the real release.
@@ -1371,7 +1371,7 @@ void TestLayout::arrowKeysInPractice()
 void TestLayout::undoStepByStep()
 {
     startWindow();
-    TImgLine *seria = line(LineId::SeriaLine);
+    LayoutLineItem *seria = line(LineId::Series);
     pickLine(seria);
     for (int i = 0; i < 3; ++i)
         pressKey(Qt::Key_Down);
@@ -1381,14 +1381,14 @@ void TestLayout::undoStepByStep()
     ribbon->setCurrentIndex(2);
     w->SelectLine(nullptr);
 
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
     const double expected[] = {24.0, 23.0, 22.0};
     for (int i = 0; i < 3; ++i) {
         QVERIFY(act("acUndo")->isEnabled());
         QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(seria->Y(), expected[i]);
-        QCOMPARE(line(LineId::NumberLine)->Y(), expected[i]);
+        QCOMPARE(line(LineId::Number)->Y(), expected[i]);
         QCOMPARE(field("edSeriaY")->text(), kComma.toString(expected[i]));
         QCOMPARE(redraws.count(), i + 1);
         QCOMPARE(rebuilds.count(), i + 1);
@@ -1408,7 +1408,7 @@ void TestLayout::undoStepByStep()
     pickLine(seria);
     pressKey(Qt::Key_Up);
     QVERIFY(act("acUndo")->isEnabled());
-    auto *fresh = new TBlankSettingsF(w.get());
+    auto *fresh = new LayoutDialog(w.get());
     QVERIFY(w->undoStack().isEmpty());
     QVERIFY(!act("acUndo")->isEnabled());
     delete fresh;
@@ -1417,8 +1417,8 @@ void TestLayout::undoStepByStep()
 void TestLayout::undoTwoLinesInReverseOrder()
 {
     startWindow();
-    TImgLine *a = line(LineId::SeriaLine);
-    TImgLine *b = line(LineId::LowerGenderLine);
+    LayoutLineItem *a = line(LineId::Series);
+    LayoutLineItem *b = line(LineId::LowerGenderEnding);
     dragLine(a, QPoint(pixels(5), pixels(2)), 2);
     dragLine(b, QPoint(pixels(-4), pixels(-3)), 2);
     QCOMPARE(a->X(), 35);
@@ -1440,7 +1440,7 @@ void TestLayout::undoTwoLinesInReverseOrder()
     act("acUndo")->trigger();
     QCOMPARE(a->X(), 30);
     QCOMPARE(a->Y(), 22.0);
-    QCOMPARE(line(LineId::NumberLine)->Y(), 22.0);
+    QCOMPARE(line(LineId::Number)->Y(), 22.0);
     QVERIFY(!unsavedShown());
 }
 
@@ -1448,7 +1448,7 @@ void TestLayout::saveCommand()
 {
     QTemporaryDir dir;
     startWindow();
-    TImgLine *seria = line(LineId::SeriaLine);
+    LayoutLineItem *seria = line(LineId::Series);
     pickLine(seria);
     pressKey(Qt::Key_Up, Qt::ControlModifier);
     QVERIFY(unsavedShown());
@@ -1467,7 +1467,7 @@ void TestLayout::saveCommand()
     auto *label = w->findChild<QLabel *>(QStringLiteral("lblModified"));
     QTest::mouseClick(label, Qt::LeftButton);
     QCOMPARE(w->lastFileName(), path);
-    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 21.8);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 21.8);
     QVERIFY(!unsavedShown());
     QVERIFY(w->statusPanel(1)->text().isEmpty());
     // Saving keeps the undo history.
@@ -1477,7 +1477,7 @@ void TestLayout::saveCommand()
     // Later saves go into the current file without asking.
     pressKey(Qt::Key_Right);
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(BlankLayout::fromFile(path).x(LineId::SeriaLine), 31);
+    QCOMPARE(BlankLayout::fromFile(path).x(LineId::Series), 31);
     QVERIFY(!unsavedShown());
     QVERIFY(MessageBox::shown().isEmpty());
 
@@ -1487,7 +1487,7 @@ void TestLayout::saveCommand()
     act("acSaveBlankSettings")->trigger();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Error);
-    QCOMPARE(BlankLayout::fromFile(path).x(LineId::SeriaLine), 31);
+    QCOMPARE(BlankLayout::fromFile(path).x(LineId::Series), 31);
     QVERIFY(unsavedShown());
 }
 
@@ -1497,13 +1497,13 @@ void TestLayout::restoreDefaultsCommand()
     const QString path = copyFixture(dir, QStringLiteral("layout_links.blf"));
     startWindow(path);
     QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
-    TImgLine *seria = line(LineId::SeriaLine);
+    LayoutLineItem *seria = line(LineId::Series);
     QCOMPARE(seria->Y(), 24.0);
     pickLine(seria);
     pressKey(Qt::Key_Down);
     QCOMPARE(seria->Y(), 25.0);
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
 
     act("acRestoreDefaultBlank")->trigger();
     QCOMPARE(MessageBox::shown().size(), 1);
@@ -1512,14 +1512,14 @@ void TestLayout::restoreDefaultsCommand()
              QStringLiteral("Встановлені налаштування макету за замовчуванням"));
     QVERIFY(w->lastFileName().isEmpty());
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
-    QCOMPARE(line(LineId::TopGenderLine)->X(), 15);
+    QCOMPARE(line(LineId::TopGenderEnding)->X(), 15);
     QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
     QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
     QVERIFY(!unsavedShown());
     QCOMPARE(redraws.count(), 1);
     QCOMPARE(rebuilds.count(), 1);
-    QCOMPARE(BlankLayout::fromFile(path).y(LineId::SeriaLine), 24.0);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 24.0);
 
     // The history stays: undo puts the line back where it was recorded.
     QVERIFY(act("acUndo")->isEnabled());
@@ -1532,11 +1532,11 @@ void TestLayout::openCommand()
 {
     QTemporaryDir dir;
     startWindow();
-    TImgLine *seria = line(LineId::SeriaLine);
+    LayoutLineItem *seria = line(LineId::Series);
     pickLine(seria);
     pressKey(Qt::Key_Down);
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &TMainF::blankRebuilt);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
 
     // Cancelled: the window refreshes all the same.
     FileDialog::setNextFileName(QString());
@@ -1551,7 +1551,7 @@ void TestLayout::openCommand()
     act("acOpenBlank")->trigger();
     QCOMPARE(w->lastFileName(), path);
     QCOMPARE(seria->Y(), 22.5);
-    QCOMPARE(line(LineId::LeftLastLine)->Y(), 136.5);
+    QCOMPARE(line(LineId::LeftLastRow)->Y(), 136.5);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_comma\""));
     // The unsaved state and the history are left as they were.
     QVERIFY(unsavedShown());
@@ -1589,9 +1589,9 @@ void TestLayout::closeWithUnsavedChanges()
     const QString path = copyFixture(dir, QStringLiteral("layout_point.blf"));
     startWindow(saveDialogCancelled ? QString() : path);
     const QByteArray before = readBytes(path);
-    const double oldY = line(LineId::Fio1Line)->Y();
+    const double oldY = line(LineId::FullName1)->Y();
     if (withChange) {
-        pickLine(line(LineId::Fio1Line));
+        pickLine(line(LineId::FullName1));
         pressKey(Qt::Key_Down);
     }
     if (answer != QMessageBox::NoButton)
@@ -1610,7 +1610,7 @@ void TestLayout::closeWithUnsavedChanges()
         QVERIFY(MessageBox::shown().isEmpty());
     }
     if (fileWritten)
-        QCOMPARE(BlankLayout::fromFile(path).y(LineId::Fio1Line), oldY + 1);
+        QCOMPARE(BlankLayout::fromFile(path).y(LineId::FullName1), oldY + 1);
     else
         QCOMPARE(readBytes(path), before);
     // A window that stays open still protects the changes.

@@ -118,7 +118,7 @@ const QStringList kImitationWords = {
 class WaitPanelWatch : public QObject
 {
 public:
-    explicit WaitPanelWatch(TMainF &w)
+    explicit WaitPanelWatch(MainWindow &w)
         : panel(w.findChild<QWidget *>(QStringLiteral("WaitPanel"))),
           status(w.findChild<QLabel *>(QStringLiteral("lblWaitStatus")))
     {
@@ -145,21 +145,21 @@ protected:
     QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                     \
              qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
 
-TPupil graduate(const QString &fio, const QString &gender, const QString &number, const QString &regNum)
+Graduate graduate(const QString &fio, const QString &gender, const QString &number, const QString &regNum)
 {
-    TPupil p;
-    p.FIO = fio;
-    p.Gender = gender;
-    p.Seria = QStringLiteral("КР");
-    p.Number = number;
-    p.RegNum = regNum;
-    p.Marks = {QStringLiteral("12"), QStringLiteral("10")};
-    p.SubjCount = 2;
-    p.DPA = {QStringLiteral("11")};
+    Graduate p;
+    p.fullName = fio;
+    p.gender = gender;
+    p.series = QStringLiteral("КР");
+    p.number = number;
+    p.registrationNumber = regNum;
+    p.marks = {QStringLiteral("12"), QStringLiteral("10")};
+    p.subjectCount = 2;
+    p.attestationResults = {QStringLiteral("11")};
     return p;
 }
 
-QString ticks(TMainF &w)
+QString ticks(MainWindow &w)
 {
     QString s;
     for (QAction *a : w.partSwitches())
@@ -212,8 +212,8 @@ private:
     void openPanel();
     void loadGroup();
     QString printToPdf(const QString &name);
-    TPreviewLayer *dataLayer() const { return w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview")); }
-    std::unique_ptr<TMainF> w;
+    PreviewLayer *dataLayer() const { return w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview")); }
+    std::unique_ptr<MainWindow> w;
     std::unique_ptr<QTemporaryDir> tmp;
 };
 
@@ -224,7 +224,7 @@ void TestPrint::init()
     FileDialog::setTestMode(true);
     PrintDialog::setTestMode(true);
     tmp = std::make_unique<QTemporaryDir>();
-    w = std::make_unique<TMainF>();
+    w = std::make_unique<MainWindow>();
     w->show();
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -234,20 +234,20 @@ void TestPrint::init()
 // selected and drawn, the print commands enabled.
 void TestPrint::loadGroup()
 {
-    BlankModel &m = w->model();
-    m.SubjectNames = {QStringLiteral("Математика"), QStringLiteral("Фізика")};
-    m.DpaNames = {QStringLiteral("Кваліфікаційна атестація")};
-    m.Pupils = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
+    Document &m = w->model();
+    m.subjectNames = {QStringLiteral("Математика"), QStringLiteral("Фізика")};
+    m.attestationNames = {QStringLiteral("Кваліфікаційна атестація")};
+    m.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
                          QStringLiteral("10000001"), QStringLiteral("101")),
                 graduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"),
                          QStringLiteral("10000002"), QStringLiteral("102")),
                 graduate(QStringLiteral("Сидоренко Семен Семенович"), QStringLiteral("ч"),
                          QStringLiteral("10000003"), QStringLiteral("103"))};
-    m.shared.SchoolName1 = QStringLiteral("Училище");
-    m.shared.Profession1 = QStringLiteral("Слюсар-ремонтник");
-    m.shared.Qualification = {QStringLiteral("слюсар")};
-    m.shared.Golova = QStringLiteral("Коваль");
-    m.shared.Director = QStringLiteral("Мельник");
+    m.groupData.schoolLine1 = QStringLiteral("Училище");
+    m.groupData.professionLine1 = QStringLiteral("Слюсар-ремонтник");
+    m.groupData.qualificationLines = {QStringLiteral("слюсар")};
+    m.groupData.commissionHead = QStringLiteral("Коваль");
+    m.groupData.director = QStringLiteral("Мельник");
     w->fillPupilList();
     w->selectPupil(0);
     w->action(QStringLiteral("acPrint"))->setEnabled(true);
@@ -292,17 +292,17 @@ void TestPrint::switchOffWarnsOnTheButton()
     openPanel();
     auto *button = w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"));
     QVERIFY(button->styleSheet().isEmpty());
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     auto *marks = w->partialPrintPanel()->findChild<QCheckBox *>(QStringLiteral("cbPrintMarks"));
     clickBox(marks);
     QVERIFY(!w->action(QStringLiteral("acPrintMarks"))->isChecked());
     QVERIFY(!marks->isChecked());
-    QVERIFY(!w->model().parts.Marks);
+    QVERIFY(!w->model().parts.marks);
     QCOMPARE(redraws.count(), 1);
     QVERIFY(button->styleSheet().contains(QLatin1String("red")));
     QVERIFY(button->styleSheet().contains(QLatin1String("bold")));
     clickBox(marks);
-    QVERIFY(w->model().parts.Marks);
+    QVERIFY(w->model().parts.marks);
     QVERIFY(button->styleSheet().isEmpty());
 }
 
@@ -330,12 +330,12 @@ void TestPrint::panelButtons()
     openPanel();
     for (int i = 0; i < 8; ++i)
         w->partSwitches().at(i)->setChecked(before.at(i) == QLatin1Char('1'));
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     QTest::mouseClick(w->partialPrintPanel()->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(ticks(*w), after);
     QCOMPARE(redraws.count(), 1);
     QCOMPARE(w->model().parts.allOn(), after == QLatin1String("11111111"));
-    QCOMPARE(w->model().parts.Marks, after.at(4) == QLatin1Char('1'));
+    QCOMPARE(w->model().parts.marks, after.at(4) == QLatin1Char('1'));
     QCOMPARE(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"))->styleSheet().isEmpty(),
              after == QLatin1String("11111111"));
 }
@@ -365,10 +365,10 @@ void TestPrint::panelClosesAndKeepsTheSwitches_data()
 void TestPrint::panelClosesAndKeepsTheSwitches()
 {
     QFETCH(QString, how);
-    TPupil a, b;
-    a.FIO = QStringLiteral("Іваненко Іван");
-    b.FIO = QStringLiteral("Петренко Петро");
-    w->model().Pupils = {a, b};
+    Graduate a, b;
+    a.fullName = QStringLiteral("Іваненко Іван");
+    b.fullName = QStringLiteral("Петренко Петро");
+    w->model().graduates = {a, b};
     w->fillPupilList();
     w->selectPupil(0);
     QTest::qWait(10);  // the selection change of the program settles before the user's click
@@ -398,7 +398,7 @@ void TestPrint::switchesAreOnAtEveryStart()
     QCOMPARE(ticks(*w), QStringLiteral("11110101"));
     // Closing saves the settings store; nothing of the switches goes there.
     QVERIFY(w->close());
-    w = std::make_unique<TMainF>();
+    w = std::make_unique<MainWindow>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCOMPARE(ticks(*w), QStringLiteral("11111111"));
@@ -430,14 +430,14 @@ void TestPrint::previewLosesASwitchedOffGroup_data()
     QTest::addColumn<QString>("switchName");
     QTest::addColumn<bool>("back");
     QTest::addColumn<int>("line");
-    QTest::newRow("series and number") << "acPrintSeriaNumb" << false << int(LineId::SeriaLine);
-    QTest::newRow("name") << "acPrintFIO" << false << int(LineId::Fio1Line);
-    QTest::newRow("school") << "acPrintSchoolName" << false << int(LineId::School1Line);
-    QTest::newRow("profession") << "acPrintProfession" << false << int(LineId::Profession1Line);
-    QTest::newRow("marks") << "acPrintMarks" << false << int(LineId::LeftFirstSubjLine);
-    QTest::newRow("qualification") << "acPrintQual" << true << int(LineId::Qual1Line);
-    QTest::newRow("chiefs") << "acPrintChiefs" << true << int(LineId::GolovaLine);
-    QTest::newRow("registration number") << "acPrintDateRegNum" << true << int(LineId::RegNumLine);
+    QTest::newRow("series and number") << "acPrintSeriaNumb" << false << int(LineId::Series);
+    QTest::newRow("name") << "acPrintFIO" << false << int(LineId::FullName1);
+    QTest::newRow("school") << "acPrintSchoolName" << false << int(LineId::School1);
+    QTest::newRow("profession") << "acPrintProfession" << false << int(LineId::Profession1);
+    QTest::newRow("marks") << "acPrintMarks" << false << int(LineId::LeftFirstSubject);
+    QTest::newRow("qualification") << "acPrintQual" << true << int(LineId::Qualification1);
+    QTest::newRow("chiefs") << "acPrintChiefs" << true << int(LineId::CommissionHead);
+    QTest::newRow("registration number") << "acPrintDateRegNum" << true << int(LineId::RegistrationNumber);
 }
 
 void TestPrint::previewLosesASwitchedOffGroup()
@@ -449,9 +449,9 @@ void TestPrint::previewLosesASwitchedOffGroup()
     const BlankLayout &lay = w->model().layout;
     const LineId id = LineId(line);
     // Centred texts stand around the name's centre, the others start at their line.
-    const bool centred = id == LineId::Fio1Line || id == LineId::School1Line;
-    const double from = centred ? lay.CenterXmm - 10 : lay.x(id);
-    const double to = centred ? lay.CenterXmm + 10 : lay.x(id) + 15;
+    const bool centred = id == LineId::FullName1 || id == LineId::School1;
+    const double from = centred ? lay.centreXmm - 10 : lay.x(id);
+    const double to = centred ? lay.centreXmm + 10 : lay.x(id) + 15;
     QAction *sideSwitch = w->action(QStringLiteral("acSideSwitch"));
 
     // The other side shown: switching the group off changes nothing there.
@@ -465,7 +465,7 @@ void TestPrint::previewLosesASwitchedOffGroup()
     sideSwitch->trigger();
     QCOMPARE(w->model().backSide, back);
     QVERIFY(inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->action(switchName)->trigger();
     QCOMPARE(redraws.count(), 1);
     QVERIFY(!inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
@@ -485,17 +485,17 @@ void TestPrint::printedPageHoldsOnlyTheData_data()
     QTest::addColumn<int>("line");
     // mm after the line's X; -1: centred on the name's centre; -2: a word inside a centred line, its Y only
     QTest::addColumn<int>("dx");
-    QTest::newRow("series") << false << "КР" << int(LineId::SeriaLine) << 1;
-    QTest::newRow("number") << false << "10000001" << int(LineId::NumberLine) << 3;
-    QTest::newRow("surname") << false << "Іваненко" << int(LineId::Fio1Line) << -1;
-    QTest::newRow("given name") << false << "Іван" << int(LineId::Fio2Line) << -2;
-    QTest::newRow("first subject") << false << "Математика" << int(LineId::LeftFirstSubjLine) << 1;
-    QTest::newRow("its mark") << false << "дванадцять" << int(LineId::LeftFirstMarkLine) << 1;
-    QTest::newRow("school") << false << "Училище" << int(LineId::School1Line) << -1;
-    QTest::newRow("registration number") << true << "101" << int(LineId::RegNumLine) << 1;
-    QTest::newRow("commission head") << true << "Коваль" << int(LineId::GolovaLine) << 1;
-    QTest::newRow("director") << true << "Мельник" << int(LineId::DirectorLine) << 1;
-    QTest::newRow("qualification") << true << "слюсар" << int(LineId::Qual1Line) << 1;
+    QTest::newRow("series") << false << "КР" << int(LineId::Series) << 1;
+    QTest::newRow("number") << false << "10000001" << int(LineId::Number) << 3;
+    QTest::newRow("surname") << false << "Іваненко" << int(LineId::FullName1) << -1;
+    QTest::newRow("given name") << false << "Іван" << int(LineId::FullName2) << -2;
+    QTest::newRow("first subject") << false << "Математика" << int(LineId::LeftFirstSubject) << 1;
+    QTest::newRow("its mark") << false << "дванадцять" << int(LineId::LeftFirstMark) << 1;
+    QTest::newRow("school") << false << "Училище" << int(LineId::School1) << -1;
+    QTest::newRow("registration number") << true << "101" << int(LineId::RegistrationNumber) << 1;
+    QTest::newRow("commission head") << true << "Коваль" << int(LineId::CommissionHead) << 1;
+    QTest::newRow("director") << true << "Мельник" << int(LineId::Director) << 1;
+    QTest::newRow("qualification") << true << "слюсар" << int(LineId::Qualification1) << 1;
 }
 
 void TestPrint::printedPageHoldsOnlyTheData()
@@ -527,7 +527,7 @@ void TestPrint::printedPageHoldsOnlyTheData()
     const BlankLayout &lay = w->model().layout;
     const LineId id = LineId(line);
     if (dx == -1)
-        QCOMPARE_MM(found->centre(), double(lay.CenterXmm), 0.2);
+        QCOMPARE_MM(found->centre(), double(lay.centreXmm), 0.2);
     else if (dx >= 0)
         QCOMPARE_MM(found->left, double(lay.x(id) + dx), 0.2);
     // The bottom of the text cell stands on the line.
@@ -561,10 +561,10 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
 {
     // The same page on paper whose printable area starts 1/6 inch in: the
     // device draws from there, the offsets move everything back.
-    BlankModel model;
+    Document model;
     model.layout = BlankLayout::defaults();
-    model.SubjectNames = {QStringLiteral("Математика")};
-    model.Pupils = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
+    model.subjectNames = {QStringLiteral("Математика")};
+    model.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
                              QStringLiteral("10000001"), QStringLiteral("101"))};
     model.current = 0;
     QVector<PdfWord> pages[2];
@@ -590,7 +590,7 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
         QCOMPARE_MM(shifted->left, plain->left, 0.05);
         QCOMPARE_MM(shifted->bottom, plain->bottom, 0.05);
     }
-    QCOMPARE_MM(findWord(pages[1], QStringLiteral("КР"))->left, double(model.layout.x(LineId::SeriaLine) + 1),
+    QCOMPARE_MM(findWord(pages[1], QStringLiteral("КР"))->left, double(model.layout.x(LineId::Series) + 1),
                 0.3);
 }
 
@@ -613,7 +613,7 @@ void TestPrint::emptyAttestationQuestion()
     QFETCH(bool, printed);
     loadGroup();
     // Attestation results to be typed, none typed yet.
-    w->model().Pupils[0].DPA.clear();
+    w->model().graduates[0].attestationResults.clear();
     w->Redraw();
     QCOMPARE(w->model().attestation, AttestationEntry::Empty);
     if (back)
@@ -659,11 +659,11 @@ void TestPrint::autoAdvance()
     w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->setChecked(autoNext);
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     const QImage previewBefore = dataLayer()->image().copy();
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
 
     // The page is the graduate who was selected when printing began.
-    QVERIFY(wordTexts(pdfWords(pdf)).contains(w->model().Pupils.at(start).Number));
+    QVERIFY(wordTexts(pdfWords(pdf)).contains(w->model().graduates.at(start).number));
     QCOMPARE(w->pupilList()->currentRow(), after);
     QCOMPARE(w->model().current, after);
     // Only moving on redraws the preview; the job itself draws on paper only.

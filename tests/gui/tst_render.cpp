@@ -74,8 +74,8 @@ private slots:
     void ruleLines();
     void erasersWorkOnThePreviewOnly_data();
     void erasersWorkOnThePreviewOnly();
-    void applyFieldFont_data();
-    void applyFieldFont();
+    void fieldFontOnSurface_data();
+    void fieldFontOnSurface();
     void scaledFontHeight_data();
     void scaledFontHeight();
     void painterTextStandsOnItsLineOverAnOpaqueCell();
@@ -117,10 +117,10 @@ void TestRender::fieldFontDefaults_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<bool>("italic");
     QTest::addColumn<QString>("section");
-    QTest::newRow("series and number") << int(RoleSeriaNumb) << 11 << false << "FontSeriaNumb";
-    QTest::newRow("name") << int(RoleFIO) << 13 << true << "FontFIO";
+    QTest::newRow("series and number") << int(RoleSeriesNumber) << 11 << false << "FontSeriaNumb";
+    QTest::newRow("name") << int(RoleFullName) << 13 << true << "FontFIO";
     QTest::newRow("school") << int(RoleSchool) << 12 << false << "FontSchool";
-    QTest::newRow("subjects and marks") << int(RoleSubjMark) << 12 << true << "FontSubjMark";
+    QTest::newRow("subjects and marks") << int(RoleSubjectMark) << 12 << true << "FontSubjMark";
     QTest::newRow("back side") << int(RoleBackSide) << 12 << true << "FontBackSide";
     QTest::newRow("profession") << int(RoleProfession) << 12 << false << "FontProfession";
 }
@@ -141,7 +141,7 @@ void TestRender::fieldFontDefaults()
 void TestRender::restoreDefaultsReplacesEveryFont()
 {
     FieldFonts fonts;
-    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+    for (int role = RoleSeriesNumber; role <= RoleProfession; ++role) {
         QFont f(QStringLiteral("DejaVu Sans"));
         f.setPointSize(30);
         f.setBold(false);
@@ -151,7 +151,7 @@ void TestRender::restoreDefaultsReplacesEveryFont()
     QCOMPARE(fonts.font(RoleSchool).pointSize(), 30);
     fonts.restoreDefaults();
     const FieldFonts fresh;
-    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role)
+    for (int role = RoleSeriesNumber; role <= RoleProfession; ++role)
         QCOMPARE(fonts.font(role), fresh.font(role));
     QVERIFY(!FieldFonts::isRole(0));
     QVERIFY(!FieldFonts::isRole(RoleRestoreDefaults));
@@ -203,7 +203,7 @@ void TestRender::zoomAndFit()
     QCOMPARE(preview.scaleX(), float(96 / 25.4));
 
     // A panel 554 pixels high shows the 148 mm page.
-    const float zoom = preview.FitZoom(148, 554);
+    const float zoom = preview.fitZoom(148, 554);
     QCOMPARE(preview.scaleX(), float(554.0 / 148));
     QCOMPARE(preview.scaleY(), preview.scaleX());
     QCOMPARE(zoom, preview.zoomFactor());
@@ -249,11 +249,11 @@ void TestRender::textPlacement()
     surface.setFixedMetrics(1, 18);
     const QString text(41, QLatin1Char('w'));
     if (primitive == QLatin1String("out"))
-        TextOutMm(surface, x, text, y);
+        drawTextMm(surface, x, text, y);
     else if (primitive == QLatin1String("centre"))
-        TextCenterMm(surface, x, text, y);
+        drawCentredTextMm(surface, x, text, y);
     else
-        TextInSegment(surface, Segment{x, length, y}, text);
+        textInSegment(surface, Segment{x, length, y}, text);
     QCOMPARE(surface.texts().size(), 1);
     const RecordingSurface::Text &t = surface.texts().constFirst();
     QTEST(t.left, "expectedLeft");
@@ -275,8 +275,8 @@ void TestRender::ruleLines()
     QFETCH(bool, printer);
     QFETCH(QLine, expected);
     RecordingSurface surface(printer ? SurfaceKind::Printer : SurfaceKind::PreviewImitation, mappingFor(printer));
-    HorzLineMm(surface, 5, 98, 74.5);
-    SegmentLine(surface, Segment{5, 98, 74.5});
+    drawHorizontalLineMm(surface, 5, 98, 74.5);
+    segmentLine(surface, Segment{5, 98, 74.5});
     QCOMPARE(surface.lines().size(), 2);
     for (const RecordingSurface::Line &l : surface.lines())
         QCOMPARE(QLine(l.x1, l.y1, l.x2, l.y2), expected);
@@ -305,8 +305,8 @@ void TestRender::erasersWorkOnThePreviewOnly()
     const bool printer = SurfaceKind(kind) == SurfaceKind::Printer;
     RecordingSurface surface(SurfaceKind(kind), mappingFor(printer));
     surface.setFixedMetrics(7, 18);
-    EraseBandMm(surface, 0, 210, 57);
-    EraseTextMm(surface, 55, QStringLiteral("abc"), 31);
+    eraseBandMm(surface, 0, 210, 57);
+    eraseTextMm(surface, 55, QStringLiteral("abc"), 31);
     QVERIFY(surface.texts().isEmpty());
     if (printer) {
         QVERIFY(surface.fills().isEmpty());
@@ -317,7 +317,7 @@ void TestRender::erasersWorkOnThePreviewOnly()
     QCOMPARE(surface.fills().at(1), text);
 }
 
-void TestRender::applyFieldFont_data()
+void TestRender::fieldFontOnSurface_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<float>("zoom");
@@ -331,7 +331,7 @@ void TestRender::applyFieldFont_data()
     QTest::newRow("printer keeps the point size") << int(SurfaceKind::Printer) << 1.5f << 12 << 100 << true;
 }
 
-void TestRender::applyFieldFont()
+void TestRender::fieldFontOnSurface()
 {
     QFETCH(int, kind);
     QFETCH(float, zoom);
@@ -344,9 +344,9 @@ void TestRender::applyFieldFont()
         printer ? DeviceMapping::forPrinter(standardPrinter()) : DeviceMapping::forPreview(preview);
     RecordingSurface surface(SurfaceKind(kind), mapping);
     surface.setTextColor(Qt::red);
-    TFontSchool font;
+    SchoolFont font;
     font.setPointSize(pointSize);
-    ApplyFieldFont(surface, font);
+    applyFieldFont(surface, font);
     QTEST(surface.fontHeight(), "fontHeight");
     QCOMPARE(surface.font().family(), QStringLiteral("Times New Roman"));
     QVERIFY(surface.font().bold());
@@ -384,11 +384,11 @@ void TestRender::painterTextStandsOnItsLineOverAnOpaqueCell()
     {
         QPainter painter(&image);
         PainterSurface surface(painter, SurfaceKind::PreviewData, mapping);
-        ApplyFieldFont(surface, TFontSchool());
+        applyFieldFont(surface, SchoolFont());
         const int h = surface.textHeight(QStringLiteral("Шy"));
         const QFontMetrics fm(surface.font());
         QCOMPARE(h, fm.ascent() + fm.descent());
-        TextOutMm(surface, 5, QStringLiteral("Шy"), 15);
+        drawTextMm(surface, 5, QStringLiteral("Шy"), 15);
     }
     const int line = mapping.y(15);  // 85
     const int left = mapping.x(5);   // 28
@@ -438,7 +438,7 @@ void TestRender::recordingMeasuresLikeThePainter()
     PainterSurface painted(painter, kind, mapping);
     RecordingSurface recorded(kind, mapping);
     for (DrawSurface *s : {static_cast<DrawSurface *>(&painted), static_cast<DrawSurface *>(&recorded)})
-        ApplyFieldFont(*s, TFontFIO());
+        applyFieldFont(*s, FullNameFont());
     const QString text = QStringLiteral("Шевченко Тарас");
     QCOMPARE(recorded.textWidth(text), painted.textWidth(text));
     QCOMPARE(recorded.textHeight(text), painted.textHeight(text));
@@ -461,14 +461,14 @@ struct Placed
     double bottom;  // mm: the line the text stands on
 };
 
-QVector<Placed> place(BlankModel &model, bool back = false)
+QVector<Placed> place(Document &model, bool back = false)
 {
     PrinterMetrics hundredPerMm;
     hundredPerMm.dpiX = hundredPerMm.dpiY = 2540;
     RecordingSurface page(SurfaceKind::Printer, DeviceMapping::forPrinter(hundredPerMm));
     page.setFixedMetrics(100, 400);
     model.backSide = back;
-    PlaceSide(page, model);
+    drawDataSide(page, model);
     QVector<Placed> out;
     for (const auto &t : page.texts())
         out.append({t.text, t.left / 100.0, (t.left + t.width / 2.0) / 100.0, (t.top + t.height) / 100.0});
@@ -492,29 +492,29 @@ QStringList texts(const QVector<Placed> &all)
     return out;
 }
 
-TPupil graduate(const QString &fio, const QString &gender, const QStringList &marks, const QStringList &dpa = {})
+Graduate graduate(const QString &fio, const QString &gender, const QStringList &marks, const QStringList &dpa = {})
 {
-    TPupil p;
-    p.FIO = fio;
-    p.Gender = gender;
-    p.Seria = QStringLiteral("КР");
-    p.Number = QStringLiteral("12345678");
-    p.RegNum = QStringLiteral("117");
-    p.Marks = marks;
+    Graduate p;
+    p.fullName = fio;
+    p.gender = gender;
+    p.series = QStringLiteral("КР");
+    p.number = QStringLiteral("12345678");
+    p.registrationNumber = QStringLiteral("117");
+    p.marks = marks;
     for (const QString &m : marks)
-        p.SubjCount += m.isEmpty() ? 0 : 1;
-    p.DPA = dpa;
+        p.subjectCount += m.isEmpty() ? 0 : 1;
+    p.attestationResults = dpa;
     return p;
 }
 
 // A model with one graduate and the default layout.
-void withGraduate(BlankModel &m, const TPupil &p, const QStringList &subjects, const QStringList &dpaNames = {})
+void withGraduate(Document &m, const Graduate &p, const QStringList &subjects, const QStringList &dpaNames = {})
 {
     m.layout = BlankLayout::defaults();
-    m.Pupils = {p};
+    m.graduates = {p};
     m.current = 0;
-    m.SubjectNames = subjects;
-    m.DpaNames = dpaNames;
+    m.subjectNames = subjects;
+    m.attestationNames = dpaNames;
 }
 
 QStringList repeated(const QString &text, int count)
@@ -559,7 +559,7 @@ void TestRender::frontName()
     QFETCH(QString, gender);
     QFETCH(QString, line1);
     QFETCH(QString, line2);
-    BlankModel m;
+    Document m;
     withGraduate(m, graduate(fio, gender, {}), {});
     const QVector<Placed> all = place(m);
     const Placed *l1 = find(all, line1);
@@ -591,15 +591,15 @@ void TestRender::frontName()
 
 void TestRender::frontDatesSchoolProfession()
 {
-    BlankModel m;
+    Document m;
     withGraduate(m, graduate(QStringLiteral("Аа Бб"), QString(), {}), {});
-    m.shared.BeginDate = QDate(2014, 3, 5);
-    m.shared.EndDate = QDate(2017, 6, 30);
-    m.shared.SchoolName1 = QStringLiteral("Вищому професійному");
-    m.shared.SchoolName2 = QStringLiteral("училищі №5");
-    m.shared.Profession1 = QStringLiteral("Кухар");
-    m.shared.Profession2 = QStringLiteral("кондитер");
-    m.shared.Profession3 = QStringLiteral("офіціант");
+    m.groupData.studyStart = QDate(2014, 3, 5);
+    m.groupData.studyEnd = QDate(2017, 6, 30);
+    m.groupData.schoolLine1 = QStringLiteral("Вищому професійному");
+    m.groupData.schoolLine2 = QStringLiteral("училищі №5");
+    m.groupData.professionLine1 = QStringLiteral("Кухар");
+    m.groupData.professionLine2 = QStringLiteral("кондитер");
+    m.groupData.professionLine3 = QStringLiteral("офіціант");
     const QVector<Placed> all = place(m);
     QCOMPARE_MM(find(all, "05")->centre, 37.0);
     QCOMPARE_MM(find(all, "05")->bottom, 45.0);
@@ -688,11 +688,11 @@ void TestRender::subjectRows()
     QFETCH(bool, bottomRow);
     QFETCH(bool, topRow);
     QFETCH(QStringList, expected);
-    BlankModel m;
+    Document m;
     withGraduate(m, graduate("Аа Бб", "ж", marks), subjects);
-    m.options.AllowDopBottomRow = bottomRow;
-    m.options.AllowDopTopRow = topRow;
-    m.parts.FIO = m.parts.SeriaNumb = m.parts.SchoolName = m.parts.Profession = false;
+    m.options.useExtraBottomRow = bottomRow;
+    m.options.useExtraTopRow = topRow;
+    m.parts.fullName = m.parts.seriesAndNumber = m.parts.school = m.parts.profession = false;
     QStringList actual;
     for (const Placed &p : place(m)) {
         if (p.text == QStringLiteral("десять")) {
@@ -743,11 +743,11 @@ void TestRender::attestation()
     QFETCH(bool, afterSubjects);
     QFETCH(QStringList, expected);
     QFETCH(int, state);
-    BlankModel m;
+    Document m;
     const QStringList names = numbered("Предмет", subjects);
     withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("9"), subjects), dpa), names, dpaNames);
-    m.options.DpaAfterSubjects = afterSubjects;
-    m.parts.FIO = m.parts.SeriaNumb = m.parts.SchoolName = m.parts.Profession = false;
+    m.options.attestationAfterSubjects = afterSubjects;
+    m.parts.fullName = m.parts.seriesAndNumber = m.parts.school = m.parts.profession = false;
     QStringList actual;
     for (const Placed &p : place(m)) {
         if (!p.text.startsWith(QStringLiteral("Предмет")) && p.text != QStringLiteral("дев'ять"))
@@ -760,13 +760,13 @@ void TestRender::attestation()
 
 void TestRender::marksSwitchedOffKeepsTheEntryState()
 {
-    BlankModel m;
+    Document m;
     withGraduate(m, graduate("Аа Бб", "ч", {"10"}, {"", ""}), {"Предмет"}, {"A", "B"});
     place(m);
     QCOMPARE(m.attestation, AttestationEntry::Empty);
-    m.Pupils[0].DPA = {"11"};
-    m.DpaNames = {"A"};
-    m.parts.Marks = false;
+    m.graduates[0].attestationResults = {"11"};
+    m.attestationNames = {"A"};
+    m.parts.marks = false;
     const QVector<Placed> all = place(m);
     QVERIFY(!find(all, "десять"));
     QVERIFY(!find(all, "одинадцять"));
@@ -776,7 +776,7 @@ void TestRender::marksSwitchedOffKeepsTheEntryState()
 
 void TestRender::markWordsWithEndings()
 {
-    BlankModel m;
+    Document m;
     withGraduate(m, graduate("Аа Бб", "Ж", {"зв", "НА", "звільнен", "7,5", "зарах."}), numbered("П", 5));
     QStringList words = texts(place(m));
     QVERIFY(words.contains("звільнена"));
@@ -784,7 +784,7 @@ void TestRender::markWordsWithEndings()
     QCOMPARE(words.count("звільнена"), 2);  // the full word gets the ending too
     QVERIFY(words.contains("7,5"));
     QVERIFY(words.contains("зараховано"));
-    m.Pupils[0].Gender = QString();
+    m.graduates[0].gender = QString();
     words = texts(place(m));
     QVERIFY(words.contains("звільнений"));
     QVERIFY(words.contains("не атестований"));
@@ -792,13 +792,13 @@ void TestRender::markWordsWithEndings()
 
 void TestRender::emptyListDrawsOnlySharedData()
 {
-    BlankModel m;
+    Document m;
     m.layout = BlankLayout::defaults();
-    m.shared.SchoolName1 = QStringLiteral("Школа");
-    m.shared.Profession1 = QStringLiteral("Кухар");
-    m.shared.BeginDate = QDate(2020, 9, 1);
-    m.shared.EndDate = QDate(2023, 6, 30);
-    m.shared.Golova = QStringLiteral("Голова");
+    m.groupData.schoolLine1 = QStringLiteral("Школа");
+    m.groupData.professionLine1 = QStringLiteral("Кухар");
+    m.groupData.studyStart = QDate(2020, 9, 1);
+    m.groupData.studyEnd = QDate(2023, 6, 30);
+    m.groupData.commissionHead = QStringLiteral("Голова");
     QCOMPARE(texts(place(m)), QStringList({"01", "вересня", "20", "30", "червня", "23", "Школа", "", "Кухар", "", ""}));
     const QStringList back = texts(place(m, true));
     QVERIFY(back.contains("Голова"));
@@ -817,14 +817,14 @@ void TestRender::backSide()
 {
     QFETCH(int, qualLines);
     QFETCH(bool, chiefs);
-    BlankModel m;
+    Document m;
     withGraduate(m, graduate("Аа Бб", "ч", {}), {});
-    m.shared.ComissiaDate = QDate(2014, 6, 20);
-    m.shared.IssueDate = QDate(2014, 7, 1);
-    m.shared.Qualification = QStringList({"Q0", "Q1", "Q2", "Q3", "Q4"}).mid(0, qualLines);
-    m.shared.Golova = QStringLiteral("Голова");
-    m.shared.Director = QStringLiteral("Директор");
-    m.parts.Chiefs = chiefs;
+    m.groupData.commissionDecisionDate = QDate(2014, 6, 20);
+    m.groupData.issueDate = QDate(2014, 7, 1);
+    m.groupData.qualificationLines = QStringList({"Q0", "Q1", "Q2", "Q3", "Q4"}).mid(0, qualLines);
+    m.groupData.commissionHead = QStringLiteral("Голова");
+    m.groupData.director = QStringLiteral("Директор");
+    m.parts.signatories = chiefs;
     const QVector<Placed> all = place(m, true);
     QCOMPARE_MM(find(all, "20")->centre, 23.5);
     QCOMPARE_MM(find(all, "20")->bottom, 27.0);
@@ -859,10 +859,10 @@ void TestRender::backSide()
 
 void TestRender::frontImitation()
 {
-    BlankModel m;
+    Document m;
     m.layout = BlankLayout::defaults();
     RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
-    const QPoint entryField = FrontImitation(blank, m);
+    const QPoint entryField = drawFrontBlank(blank, m);
     QCOMPARE(entryField, QPoint(607, 622));
     const double scale = standardPreview().scaleX();
     auto at = [&](const QString &text, int occurrence = 0) -> QPointF {
@@ -901,20 +901,20 @@ void TestRender::frontImitation()
     QCOMPARE(blank.lines().last().x1, standardPreview().toPixelsX(175));
 
     // Lines follow the layout: "з" and "по" stay 5 mm before the day.
-    m.layout[LineId::BeginDayLine].X = 40;
-    m.layout[LineId::EndDayLine].X = 40;
+    m.layout[LineId::StudyStartDay].x = 40;
+    m.layout[LineId::StudyEndDay].x = 40;
     blank.clear();
-    FrontImitation(blank, m);
+    drawFrontBlank(blank, m);
     QVERIFY(near(at("з"), 35, 45));
     QVERIFY(near(at("по"), 35, 51));
 }
 
 void TestRender::backImitation()
 {
-    BlankModel m;
+    Document m;
     m.layout = BlankLayout::defaults();
     RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
-    BackImitation(blank, m);
+    drawBackBlank(blank, m);
     const double scale = standardPreview().scaleX();
     auto at = [&](const QString &text) -> const RecordingSurface::Text * {
         for (const auto &t : blank.texts())
@@ -953,10 +953,10 @@ void TestRender::backImitation()
 
 namespace {
 
-std::unique_ptr<TMainF> shownWindow()
+std::unique_ptr<MainWindow> shownWindow()
 {
     clearDataDir();
-    auto w = std::make_unique<TMainF>();
+    auto w = std::make_unique<MainWindow>();
     w->resize(1200, 800);
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get()))
@@ -976,9 +976,9 @@ void sendWheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
 }
 
 // Darkest pixel of the data layer within a band of the page, in millimetres.
-int darkest(TMainF &w, double x1, double x2, double yTop, double yBottom)
+int darkest(MainWindow &w, double x1, double x2, double yTop, double yBottom)
 {
-    const QImage &img = w.findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image();
+    const QImage &img = w.findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image();
     const double s = w.model().preview.scaleX();
     int dark = 255;
     for (int y = int(yTop * s); y < int(yBottom * s) && y < img.height(); ++y)
@@ -1004,10 +1004,10 @@ void TestRender::fitPanel()
     QFETCH(QSize, client);
     QFETCH(QSize, panel);
     QFETCH(double, zoom);
-    QCOMPARE(TMainF::fitPanelSize(client, 210, 148), panel);
+    QCOMPARE(MainWindow::fitPanelSize(client, 210, 148), panel);
     auto w = shownWindow();
     QVERIFY(w);
-    QVERIFY(qAbs(w->model().preview.FitZoom(148, panel.height()) - zoom) < 0.0001);
+    QVERIFY(qAbs(w->model().preview.fitZoom(148, panel.height()) - zoom) < 0.0001);
     w->ApplyZoom(nullptr);
     QTEST(w->statusPanel(3)->text(), "text");
     QCOMPARE(w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"))->value(), qRound(zoom * 100));
@@ -1015,17 +1015,17 @@ void TestRender::fitPanel()
     // In the window the panel fits the scroll box's client area the same way.
     w->WindowRepaint();
     auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
-    const QSize fitted = TMainF::fitPanelSize(box->maximumViewportSize(), 210, 148);
+    const QSize fitted = MainWindow::fitPanelSize(box->maximumViewportSize(), 210, 148);
     QCOMPARE(w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->height(), fitted.height());
-    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
+    QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
 
     // A layout with a wider page: after it is applied both layers cover the wider panel.
-    w->model().layout.PageWidth = 250;
+    w->model().layout.pageWidth = 250;
     w->LayoutApplied();
     const int wide = w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->width();
     QCOMPARE(wide, qRound(250 * w->model().preview.scaleX()));
-    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
-    QCOMPARE(w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"))->image().width(), wide);
+    QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
+    QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgBlank"))->image().width(), wide);
 }
 
 void TestRender::wheelZoom_data()
@@ -1050,7 +1050,7 @@ void TestRender::wheelZoom()
     auto w = shownWindow();
     QVERIFY(w);
     w->model().preview.setZoomFactor(start);
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     // Over the preview the event travels up through the scroll box to the
     // window: one notch is still one step.
     sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta,
@@ -1080,10 +1080,10 @@ void TestRender::trackBarAndRepaint()
     QTest::mouseRelease(bar, Qt::LeftButton);
     QCOMPARE(w->model().preview.zoomFactor(), 0.8f);
     QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 80%"));
-    QCOMPARE(w->layoutLine(LineId::SeriaLine)->x(), w->model().preview.toPixelsX(30));
+    QCOMPARE(w->layoutLine(LineId::Series)->x(), w->model().preview.toPixelsX(30));
 
     // A repaint of the window fits the preview again and redraws the data.
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->resize(w->width() + 1, w->height());
     QTRY_VERIFY(redraws.count() >= 1);
     QVERIFY(qAbs(w->model().preview.zoomFactor() - fitted) < 0.01);
@@ -1093,25 +1093,25 @@ void TestRender::sidesAndBlankAppearance()
 {
     auto w = shownWindow();
     QVERIFY(w);
-    auto *blank = w->findChild<TPreviewLayer *>(QStringLiteral("ImgBlank"));
-    auto *data = w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"));
+    auto *blank = w->findChild<PreviewLayer *>(QStringLiteral("ImgBlank"));
+    auto *data = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
     QVERIFY(blank->isVisible());
     QVERIFY(data->whiteSeeThrough());
-    QVERIFY(w->layoutLine(LineId::SeriaLine)->isVisible());
+    QVERIFY(w->layoutLine(LineId::Series)->isVisible());
 
-    QSignalSpy redraws(w.get(), &TMainF::previewRedrawn);
+    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
     QVERIFY(!blank->isVisible());
     QVERIFY(!data->whiteSeeThrough());
-    QVERIFY(!w->layoutLine(LineId::SeriaLine)->isVisible());
+    QVERIFY(!w->layoutLine(LineId::Series)->isVisible());
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
     QVERIFY(blank->isVisible());
-    QVERIFY(w->layoutLine(LineId::SeriaLine)->isVisible());
+    QVERIFY(w->layoutLine(LineId::Series)->isVisible());
     QCOMPARE(redraws.count(), 0);
 
     w->action(QStringLiteral("acSideSwitch"))->trigger();
-    QVERIFY(w->layoutLine(LineId::DayLine)->isVisible());
-    QVERIFY(!w->layoutLine(LineId::SeriaLine)->isVisible());
+    QVERIFY(w->layoutLine(LineId::IssueDay)->isVisible());
+    QVERIFY(!w->layoutLine(LineId::Series)->isVisible());
     QVERIFY(data->toolTip().contains(QStringLiteral("Виключення - реєстраційний номер")));
     QCOMPARE(w->helpText(), HelpTexts::HelpBackSide().constFirst() + QStringLiteral("\r\r"));
     QCOMPARE(redraws.count(), 1);
@@ -1124,14 +1124,14 @@ void TestRender::attestationEntryField()
 {
     auto w = shownWindow();
     QVERIFY(w);
-    BlankModel &m = w->model();
-    m.SubjectNames = {"Математика"};
-    m.DpaNames = {"Теорія", "Практика"};
-    m.Pupils = {graduate("Аа Бб", "ч", {"10"}, {"", ""})};
+    Document &m = w->model();
+    m.subjectNames = {"Математика"};
+    m.attestationNames = {"Теорія", "Практика"};
+    m.graduates = {graduate("Аа Бб", "ч", {"10"}, {"", ""})};
     w->fillPupilList();
     w->selectPupil(0);
     QCOMPARE(m.attestation, AttestationEntry::Empty);
-    auto *data = w->findChild<TPreviewLayer *>(QStringLiteral("ImgPreview"));
+    auto *data = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
     QCOMPARE(data->toolTip(), AttestationEntryHint);
     auto *field = w->findChild<QPlainTextEdit *>(QStringLiteral("mmDPA"));
 
@@ -1141,7 +1141,7 @@ void TestRender::attestationEntryField()
     field->setPlainText(QStringLiteral("Теорія - добре\nПрактика - відмінно\n"));
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(!field->isVisible());
-    QCOMPARE(m.Pupils[0].DPA, QStringList({"Теорія - добре", "Практика - відмінно"}));
+    QCOMPARE(m.graduates[0].attestationResults, QStringList({"Теорія - добре", "Практика - відмінно"}));
     QCOMPARE(m.attestation, AttestationEntry::Filled);
     // The free lines end on the right page's last line.
     QVERIFY(darkest(*w, 108, 140, 137 - 4, 137) < 100);
@@ -1163,11 +1163,11 @@ void TestRender::attestationEntryField()
 
     // When the attestation comes from the sheet, a click only closes the
     // partial-print panel and deactivates the line.
-    m.DpaNames = {"Атестація"};
-    m.Pupils[0].DPA = {"11"};
+    m.attestationNames = {"Атестація"};
+    m.graduates[0].attestationResults = {"11"};
     w->Redraw();
     QCOMPARE(m.attestation, AttestationEntry::NotApplicable);
-    w->SelectLine(w->layoutLine(LineId::SeriaLine));
+    w->SelectLine(w->layoutLine(LineId::Series));
     w->action(QStringLiteral("acShowPartialPrintPanel"))->trigger();
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(!field->isVisible());
@@ -1179,8 +1179,8 @@ void TestRender::schoolLinesWhileTyping()
 {
     auto w = shownWindow();
     QVERIFY(w);
-    const double y1 = w->model().layout.y(LineId::School1Line);
-    const int cx = w->model().layout.CenterXmm;
+    const double y1 = w->model().layout.y(LineId::School1);
+    const int cx = w->model().layout.centreXmm;
     QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
     w->action(QStringLiteral("acSharedData"))->trigger();
     QLineEdit *ed = w->sharedDataPanel()->edSchool1;
@@ -1192,7 +1192,7 @@ void TestRender::schoolLinesWhileTyping()
     QVERIFY(darkest(*w, cx - 15, cx - 1, y1 - 4, y1) < 100);
     QVERIFY(darkest(*w, cx + 1, cx + 15, y1 - 4, y1) < 100);
     QCOMPARE(darkest(*w, cx - 45, cx - 30, y1 - 4, y1), 255);
-    QCOMPARE(w->model().shared.SchoolName1, QString());
+    QCOMPARE(w->model().groupData.schoolLine1, QString());
 
     // Cancel brings back what the store holds: nothing.
     QTest::mouseClick(w->sharedDataPanel()->btnCancel, Qt::LeftButton);
@@ -1324,7 +1324,7 @@ void TestRender::exportSheetToPdf()
              0);
     const QVector<PdfWord> front = pdfWords(moved, nullptr, &pages);
     QCOMPARE(pages, 3);
-    QVERIFY(qAbs(pdfWord(front, 1, QStringLiteral("ВК"))->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::SeriaLine)) < 0.3);
+    QVERIFY(qAbs(pdfWord(front, 1, QStringLiteral("ВК"))->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
 }
 
 void TestRender::exportFailures_data()

@@ -120,7 +120,7 @@ struct DownloadProbe
     QLabel *label = nullptr;
     QProgressBar *bar = nullptr;
 
-    explicit DownloadProbe(TMainF *w)
+    explicit DownloadProbe(MainWindow *w)
     {
         panel = w->findChild<QFrame *>(QStringLiteral("WaitPanel"));
         label = w->findChild<QLabel *>(QStringLiteral("lblDownloadDetailes"));
@@ -184,11 +184,11 @@ private slots:
     void aboutBox();
 
 private:
-    TMainF *window();
+    MainWindow *window();
     void serveNewVersion(const QByteArray &setupFileName, const HttpRoute &installer);
 
     TestHttpServer m_server;
-    std::unique_ptr<TMainF> m_window;
+    std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<QUrl> m_opened;
     bool m_openerAccepts = true;
@@ -221,10 +221,10 @@ void TestUpdate::cleanup()
     m_dir.reset();
 }
 
-TMainF *TestUpdate::window()
+MainWindow *TestUpdate::window()
 {
     if (!m_window) {
-        m_window = std::make_unique<TMainF>();
+        m_window = std::make_unique<MainWindow>();
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("window not exposed");
@@ -546,7 +546,7 @@ void TestUpdate::questionFollowsImportance()
     QFETCH(QByteArray, importance);
     QFETCH(QString, question);
     m_server.route("/last_versions.ini", text(manifest("4.1.0.1", "Setup.exe", importance)));
-    TMainF *w = window();
+    MainWindow *w = window();
     auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
     QVERIFY(ribbon->tabText(ribbon->currentIndex()) != QStringLiteral("Допомога"));
 
@@ -573,7 +573,7 @@ void TestUpdate::unreachableSite()
     closed.close();
     qputenv("BLANKAR_UPDATE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
 
-    TMainF *w = window();
+    MainWindow *w = window();
     w->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"))->setChecked(true);
     w->UpdateTimerTimer();
     QVERIFY(MessageBox::shown().isEmpty());
@@ -588,7 +588,7 @@ void TestUpdate::unreachableSite()
 void TestUpdate::timerCheck()
 {
     m_server.route("/last_versions.ini", text(manifest("4.2", "Setup.exe")));
-    TMainF *w = window();
+    MainWindow *w = window();
     auto *timer = w->findChild<QTimer *>(QStringLiteral("UpdateTimer"));
     auto *autoCheck = w->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"));
 
@@ -625,7 +625,7 @@ void TestUpdate::downloadCompletes()
     installer.chunkBytes = 32 * 1024;
     installer.chunkDelayMsec = 15;
     serveNewVersion("Blankar-4.2.0.0.exe", installer);
-    TMainF *w = window();
+    MainWindow *w = window();
     DownloadProbe probe(w);
 
     MessageBox::setNextAnswer(QMessageBox::Yes);
@@ -664,7 +664,7 @@ void TestUpdate::downloadStoppedByUser()
     installer.chunkBytes = 16 * 1024;
     installer.chunkDelayMsec = 20;
     serveNewVersion("Setup.exe", installer);
-    TMainF *w = window();
+    MainWindow *w = window();
     const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
     writeFile(target, "the user's own file");
 
@@ -704,7 +704,7 @@ void TestUpdate::stopBeforeFirstData()
     installer.body = payload(1024);
     installer.headerDelayMsec = 10000;
     serveNewVersion("Setup.exe", installer);
-    TMainF *w = window();
+    MainWindow *w = window();
     const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
 
     DownloadProbe probe(w);
@@ -736,7 +736,7 @@ void TestUpdate::downloadCutOffByServer()
     installer.chunkDelayMsec = 10;
     installer.cutAfter = 200 * 1024;
     serveNewVersion("Setup.exe", installer);
-    TMainF *w = window();
+    MainWindow *w = window();
     const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
 
     MessageBox::setNextAnswer(QMessageBox::Yes);
@@ -760,7 +760,7 @@ void TestUpdate::serverSendsNoSize()
     installer.chunkBytes = 32 * 1024;
     installer.chunkDelayMsec = 15;
     serveNewVersion("Setup.exe", installer);
-    TMainF *w = window();
+    MainWindow *w = window();
     const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
 
     DownloadProbe probe(w);
@@ -783,7 +783,7 @@ void TestUpdate::serverSendsNoSize()
 void TestUpdate::help()
 {
     qputenv("BLANKAR_UPDATE_URL", "https://example.org");
-    TMainF *w = window();
+    MainWindow *w = window();
     w->action(QStringLiteral("acHelp"))->trigger();
     QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/help"))});
     QVERIFY(MessageBox::shown().isEmpty());
@@ -804,7 +804,7 @@ void TestUpdate::help()
 void TestUpdate::aboutBox()
 {
     qputenv("BLANKAR_UPDATE_URL", "https://example.org");
-    TMainF *w = window();
+    MainWindow *w = window();
     auto *box = new TAboutBox(w);
     w->setAboutBox(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("About"));

@@ -13,46 +13,46 @@
 // Data common to a whole group of graduates. The dates, the qualification
 // lines and the two names take effect as they are typed; the school and
 // profession lines only when the user confirms them.
-struct SharedData
+struct GroupData
 {
-    QDate BeginDate = QDate::currentDate();
-    QDate EndDate = QDate::currentDate();
-    QDate ComissiaDate = QDate::currentDate();
-    QDate IssueDate = QDate::currentDate();
-    QString SchoolName1;
-    QString SchoolName2;
-    QString Profession1;
-    QString Profession2;
-    QString Profession3;
-    QStringList Qualification;
-    QString Golova;
-    QString Director;
+    QDate studyStart = QDate::currentDate();
+    QDate studyEnd = QDate::currentDate();
+    QDate commissionDecisionDate = QDate::currentDate();
+    QDate issueDate = QDate::currentDate();
+    QString schoolLine1;
+    QString schoolLine2;
+    QString professionLine1;
+    QString professionLine2;
+    QString professionLine3;
+    QStringList qualificationLines;
+    QString commissionHead;
+    QString director;
 };
 
 // Which groups of data are drawn, on the preview and on paper alike.
 struct PartSwitches
 {
-    bool SeriaNumb = true;
-    bool FIO = true;
-    bool SchoolName = true;
-    bool Profession = true;
-    bool Marks = true;
-    bool Qual = true;
-    bool Chiefs = true;
-    bool DateRegNum = true;
+    bool seriesAndNumber = true;
+    bool fullName = true;
+    bool school = true;
+    bool profession = true;
+    bool marks = true;
+    bool qualification = true;
+    bool signatories = true;
+    bool issueDateAndRegistration = true;
 
     bool allOn() const
     {
-        return SeriaNumb && FIO && SchoolName && Profession && Marks && Qual && Chiefs && DateRegNum;
+        return seriesAndNumber && fullName && school && profession && marks && qualification && signatories && issueDateAndRegistration;
     }
 };
 
 // Options of the table of subjects (the preview's context menu).
 struct TableOptions
 {
-    bool AllowDopBottomRow = false;
-    bool AllowDopTopRow = false;
-    bool DpaAfterSubjects = false;
+    bool useExtraBottomRow = false;
+    bool useExtraTopRow = false;
+    bool attestationAfterSubjects = false;
 };
 
 // What the last drawing of the table left for the attestation results.
@@ -64,16 +64,16 @@ enum class AttestationEntry {
 
 // Everything the drawing of a supplement reads. The window keeps it in step
 // with its controls, so a drawing without a window sees the same values.
-struct BlankModel
+struct Document
 {
-    TPupils Pupils;
-    QStringList SubjectNames;
-    QStringList DpaNames;
+    GraduateList graduates;
+    QStringList subjectNames;
+    QStringList attestationNames;
     int current = -1;  // index of the selected graduate, -1 when none
 
     Vocabulary vocabulary;
     FieldFonts fonts;
-    SharedData shared;
+    GroupData groupData;
     PartSwitches parts;
     TableOptions options;
 
@@ -85,12 +85,12 @@ struct BlankModel
     AttestationEntry attestation = AttestationEntry::NotApplicable;
     QString previewHint;
 
-    const TPupil *currentPupil() const
+    const Graduate *currentPupil() const
     {
-        return current >= 0 && current < Pupils.size() ? &Pupils.at(current) : nullptr;
+        return current >= 0 && current < graduates.size() ? &graduates.at(current) : nullptr;
     }
-    TPupil *currentPupil()
+    Graduate *currentPupil()
     {
-        return current >= 0 && current < Pupils.size() ? &Pupils[current] : nullptr;
+        return current >= 0 && current < graduates.size() ? &graduates[current] : nullptr;
     }
 };

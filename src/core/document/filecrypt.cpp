@@ -18,7 +18,7 @@ bool sodiumReady()
     return ready;
 }
 
-QByteArray secretKey(const TStoreKey &key)
+QByteArray secretKey(const StoreKey &key)
 {
     const unsigned char words[6] = {
         static_cast<unsigned char>(key.Word1 & 0xFF), static_cast<unsigned char>(key.Word1 >> 8),
@@ -55,16 +55,16 @@ bool writeAtomically(const QString &path, const QByteArray &data)
 
 } // namespace
 
-TStoreKey TStoreKey::fromText(const QString &keyText)
+StoreKey StoreKey::fromText(const QString &keyText)
 {
-    TStoreKey k;
+    StoreKey k;
     k.Word1 = static_cast<quint16>(keyText.mid(0, 4).toUInt(nullptr, 16));
     k.Word2 = static_cast<quint16>(keyText.mid(9, 4).toUInt(nullptr, 16));
     k.Word3 = static_cast<quint16>(keyText.mid(18, 4).toUInt(nullptr, 16));
     return k;
 }
 
-bool FileEncrypt(const QString &sourcePath, const QString &destPath, const TStoreKey &key)
+bool encryptFile(const QString &sourcePath, const QString &destPath, const StoreKey &key)
 {
     QByteArray plain;
     if (!sodiumReady() || !readAll(sourcePath, &plain))
@@ -84,7 +84,7 @@ bool FileEncrypt(const QString &sourcePath, const QString &destPath, const TStor
     return writeAtomically(destPath, out);
 }
 
-bool FileDecrypt(const QString &sourcePath, const QString &destPath, const TStoreKey &key)
+bool decryptFile(const QString &sourcePath, const QString &destPath, const StoreKey &key)
 {
     QByteArray data;
     if (!sodiumReady() || !readAll(sourcePath, &data))

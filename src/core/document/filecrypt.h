@@ -4,21 +4,21 @@
 #include <QtGlobal>
 
 // The key of the settings store: three 16-bit words made from the key text.
-struct TStoreKey
+struct StoreKey
 {
     quint16 Word1 = 0;
     quint16 Word2 = 0;
     quint16 Word3 = 0;
 
     // Word1 from characters 1-4, Word2 from 10-13, Word3 from 19-22, read as hexadecimal.
-    static TStoreKey fromText(const QString &keyText);
+    static StoreKey fromText(const QString &keyText);
 };
 
 extern const QString StoreKeyText;
 
-// Whole-file authenticated encryption. After FileDecrypt succeeds the destination
-// holds exactly the plain text the last FileEncrypt was given; a file that was
+// Whole-file authenticated encryption. After decryptFile succeeds the destination
+// holds exactly the plain text the last encryptFile was given; a file that was
 // damaged or tampered with does not decrypt. Neither function changes its source,
 // and the destination is replaced atomically or not at all.
-bool FileEncrypt(const QString &sourcePath, const QString &destPath, const TStoreKey &key);
-bool FileDecrypt(const QString &sourcePath, const QString &destPath, const TStoreKey &key);
+bool encryptFile(const QString &sourcePath, const QString &destPath, const StoreKey &key);
+bool decryptFile(const QString &sourcePath, const QString &destPath, const StoreKey &key);

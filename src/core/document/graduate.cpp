@@ -1,8 +1,8 @@
 #include "graduate.h"
 
-FioLines splitFio(const QString &fio)
+NameLines splitFullName(const QString &fio)
 {
-    FioLines lines;
+    NameLines lines;
     const int space = fio.indexOf(QLatin1Char(' '));
     if (space < 0) {
         lines.line1 = fio;

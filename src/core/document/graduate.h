@@ -5,28 +5,28 @@
 #include <QVector>
 
 // One graduate: everything one supplement needs about him or her.
-struct TPupil
+struct Graduate
 {
-    QString FIO;     // surname, given name, patronymic separated by spaces
-    QString Gender;  // at most one character; "ж" in either case means female
-    QString Seria;
-    QString Number;
-    QString RegNum;
-    QStringList Marks;  // paired by index with the subject names
-    qint32 SubjCount = 0;  // non-empty entries of Marks as imported
-    QStringList DPA;    // attestation results, paired with the attestation names
+    QString fullName;     // surname, given name, patronymic separated by spaces
+    QString gender;  // at most one character; "ж" in either case means female
+    QString series;
+    QString number;
+    QString registrationNumber;
+    QStringList marks;  // paired by index with the subject names
+    qint32 subjectCount = 0;  // non-empty entries of Marks as imported
+    QStringList attestationResults;    // attestation results, paired with the attestation names
 };
 
-using TPupils = QVector<TPupil>;
+using GraduateList = QVector<Graduate>;
 
 // The two printed name lines: the surname (underscores shown as spaces, so a
 // surname of several words can be written with underscores) and the rest.
-struct FioLines
+struct NameLines
 {
     QString line1;
     QString line2;
 };
-FioLines splitFio(const QString &fio);
+NameLines splitFullName(const QString &fio);
 
 bool isFemale(const QString &gender);
 

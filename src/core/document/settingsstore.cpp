@@ -43,17 +43,17 @@ namespace SettingsStore {
 
 QString storePath()
 {
-    return Paths::DataDir() + QStringLiteral("common.dat");
+    return Paths::dataDir() + QStringLiteral("common.dat");
 }
 
 QString plainCopyPath()
 {
-    return Paths::DataDir() + QStringLiteral("common.ini");
+    return Paths::dataDir() + QStringLiteral("common.ini");
 }
 
 QString damagedCopyPath()
 {
-    return Paths::DataDir() + QStringLiteral("common.dat.bad");
+    return Paths::dataDir() + QStringLiteral("common.dat.bad");
 }
 
 QStringList migrationCandidates()
@@ -67,35 +67,35 @@ QStringList migrationCandidates()
         candidates << local + QStringLiteral("/VirtualStore") + programFiles.mid(2) +
                           QStringLiteral("/Бланкар/common.dat");
 #endif
-    candidates << Paths::ProgramDir() + QStringLiteral("common.dat");
+    candidates << Paths::programDir() + QStringLiteral("common.dat");
     return candidates;
 }
 
-void read(const IniFile &ini, Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions &options)
+void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options)
 {
-    shared.SchoolName1 = fromStored(ini.readString(kCommon, QStringLiteral("School1")));
-    shared.SchoolName2 = fromStored(ini.readString(kCommon, QStringLiteral("School2")));
+    shared.schoolLine1 = fromStored(ini.readString(kCommon, QStringLiteral("School1")));
+    shared.schoolLine2 = fromStored(ini.readString(kCommon, QStringLiteral("School2")));
     if (scope == Scope::SchoolLinesOnly)
         return;
 
     const QDate today = QDate::currentDate();
-    shared.IssueDate = ini.readDate(kCommon, QStringLiteral("IssueDate"), today);
-    shared.BeginDate = ini.readDate(kCommon, QStringLiteral("BeginDate"), today);
-    shared.EndDate = ini.readDate(kCommon, QStringLiteral("EndDate"), today);
-    shared.ComissiaDate = ini.readDate(kCommon, QStringLiteral("ComissiaDate"), today);
-    shared.Profession1 = ini.readString(kCommon, QStringLiteral("Profession1"));
-    shared.Profession2 = ini.readString(kCommon, QStringLiteral("Profession2"));
-    shared.Profession3 = ini.readString(kCommon, QStringLiteral("Profession3"));
+    shared.issueDate = ini.readDate(kCommon, QStringLiteral("IssueDate"), today);
+    shared.studyStart = ini.readDate(kCommon, QStringLiteral("BeginDate"), today);
+    shared.studyEnd = ini.readDate(kCommon, QStringLiteral("EndDate"), today);
+    shared.commissionDecisionDate = ini.readDate(kCommon, QStringLiteral("ComissiaDate"), today);
+    shared.professionLine1 = ini.readString(kCommon, QStringLiteral("Profession1"));
+    shared.professionLine2 = ini.readString(kCommon, QStringLiteral("Profession2"));
+    shared.professionLine3 = ini.readString(kCommon, QStringLiteral("Profession3"));
     for (int i = 1; i <= 5; ++i) {
         const QString line = ini.readString(kCommon, QStringLiteral("mmQual%1").arg(i));
         if (!line.isEmpty())
-            shared.Qualification << line;
+            shared.qualificationLines << line;
     }
-    shared.Golova = ini.readString(kCommon, QStringLiteral("edGolova"));
-    shared.Director = ini.readString(kCommon, QStringLiteral("edDirector"));
+    shared.commissionHead = ini.readString(kCommon, QStringLiteral("edGolova"));
+    shared.director = ini.readString(kCommon, QStringLiteral("edDirector"));
     options.LastFileName = ini.readString(kBlank, QStringLiteral("LastFileName"));
 
-    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+    for (int role = RoleSeriesNumber; role <= RoleProfession; ++role) {
         const QString section = FieldFonts::sectionName(role);
         const auto defaults = FieldFonts::createDefault(role);
         QFont f = *defaults;
@@ -108,28 +108,28 @@ void read(const IniFile &ini, Scope scope, SharedData &shared, FieldFonts &fonts
         fonts.setFont(role, f);
     }
 
-    options.DpaAfterSubjects = ini.readBool(kSettings, QStringLiteral("DpaAfterSubjects"), false);
+    options.attestationAfterSubjects = ini.readBool(kSettings, QStringLiteral("DpaAfterSubjects"), false);
     options.AutoNext = ini.readBool(kSettings, QStringLiteral("AutoNext"), true);
     options.AutoCheckUpdate = ini.readBool(kSettings, QStringLiteral("AutoCheckUpdate"), true);
 }
 
-void write(IniFile &ini, const SharedData &shared, const FieldFonts &fonts, const StoreOptions &options)
+void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options)
 {
-    ini.writeString(kCommon, QStringLiteral("School1"), toStored(shared.SchoolName1));
-    ini.writeString(kCommon, QStringLiteral("School2"), toStored(shared.SchoolName2));
-    ini.writeDate(kCommon, QStringLiteral("IssueDate"), shared.IssueDate);
-    ini.writeDate(kCommon, QStringLiteral("BeginDate"), shared.BeginDate);
-    ini.writeDate(kCommon, QStringLiteral("EndDate"), shared.EndDate);
-    ini.writeDate(kCommon, QStringLiteral("ComissiaDate"), shared.ComissiaDate);
-    ini.writeString(kCommon, QStringLiteral("Profession1"), shared.Profession1);
-    ini.writeString(kCommon, QStringLiteral("Profession2"), shared.Profession2);
-    ini.writeString(kCommon, QStringLiteral("Profession3"), shared.Profession3);
-    for (int i = 0; i < shared.Qualification.size(); ++i)
-        ini.writeString(kCommon, QStringLiteral("mmQual%1").arg(i + 1), shared.Qualification.at(i));
-    ini.writeString(kCommon, QStringLiteral("edGolova"), shared.Golova);
-    ini.writeString(kCommon, QStringLiteral("edDirector"), shared.Director);
+    ini.writeString(kCommon, QStringLiteral("School1"), toStored(shared.schoolLine1));
+    ini.writeString(kCommon, QStringLiteral("School2"), toStored(shared.schoolLine2));
+    ini.writeDate(kCommon, QStringLiteral("IssueDate"), shared.issueDate);
+    ini.writeDate(kCommon, QStringLiteral("BeginDate"), shared.studyStart);
+    ini.writeDate(kCommon, QStringLiteral("EndDate"), shared.studyEnd);
+    ini.writeDate(kCommon, QStringLiteral("ComissiaDate"), shared.commissionDecisionDate);
+    ini.writeString(kCommon, QStringLiteral("Profession1"), shared.professionLine1);
+    ini.writeString(kCommon, QStringLiteral("Profession2"), shared.professionLine2);
+    ini.writeString(kCommon, QStringLiteral("Profession3"), shared.professionLine3);
+    for (int i = 0; i < shared.qualificationLines.size(); ++i)
+        ini.writeString(kCommon, QStringLiteral("mmQual%1").arg(i + 1), shared.qualificationLines.at(i));
+    ini.writeString(kCommon, QStringLiteral("edGolova"), shared.commissionHead);
+    ini.writeString(kCommon, QStringLiteral("edDirector"), shared.director);
     ini.writeString(kBlank, QStringLiteral("LastFileName"), options.LastFileName);
-    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+    for (int role = RoleSeriesNumber; role <= RoleProfession; ++role) {
         const QString section = FieldFonts::sectionName(role);
         const QFont &f = fonts.font(role);
         ini.writeString(section, QStringLiteral("Name"), f.family());
@@ -139,14 +139,14 @@ void write(IniFile &ini, const SharedData &shared, const FieldFonts &fonts, cons
     }
     ini.writeBool(kSettings, QStringLiteral("AutoNext"), options.AutoNext);
     ini.writeBool(kSettings, QStringLiteral("AutoCheckUpdate"), options.AutoCheckUpdate);
-    ini.writeBool(kSettings, QStringLiteral("DpaAfterSubjects"), options.DpaAfterSubjects);
+    ini.writeBool(kSettings, QStringLiteral("DpaAfterSubjects"), options.attestationAfterSubjects);
 }
 
-LoadResult load(Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions &options,
+LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options,
                 const QStringList &candidates)
 {
     LoadResult result;
-    const TStoreKey key = TStoreKey::fromText(StoreKeyText);
+    const StoreKey key = StoreKey::fromText(StoreKeyText);
     if (!QFileInfo::exists(storePath())) {
         for (const QString &old : candidates) {
             if (QFileInfo::exists(old)) {
@@ -160,7 +160,7 @@ LoadResult load(Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions
     result.found = QFileInfo::exists(storePath());
 
     PlainCopy plain;
-    if (result.found && !FileDecrypt(storePath(), plain.path(), key)) {
+    if (result.found && !decryptFile(storePath(), plain.path(), key)) {
         // Never let the next save silently destroy a store that could not be read.
         result.damaged = true;
         QFile::remove(damagedCopyPath());
@@ -172,14 +172,14 @@ LoadResult load(Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions
     return result;
 }
 
-bool save(const SharedData &shared, const FieldFonts &fonts, const StoreOptions &options, QString *error)
+bool save(const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options, QString *error)
 {
-    const TStoreKey key = TStoreKey::fromText(StoreKeyText);
+    const StoreKey key = StoreKey::fromText(StoreKeyText);
     PlainCopy plain;
     IniFile ini;
     write(ini, shared, fonts, options);
     QString why;
-    if (!ini.save(plain.path(), &why) || !FileEncrypt(plain.path(), storePath(), key)) {
+    if (!ini.save(plain.path(), &why) || !encryptFile(plain.path(), storePath(), key)) {
         if (error)
             *error = QStringLiteral("Не вдалося зберегти налаштування у \"%1\". %2")
                          .arg(QDir::toNativeSeparators(storePath()), why);

@@ -12,7 +12,7 @@ struct StoreOptions
     QString LastFileName;  // layout file in use, empty for the built-in layout
     bool AutoNext = true;
     bool AutoCheckUpdate = true;
-    bool DpaAfterSubjects = false;
+    bool attestationAfterSubjects = false;
 };
 
 // The per-user settings store "common.dat": an INI text kept encrypted in the
@@ -30,9 +30,9 @@ struct LoadResult
     QString migratedFrom;   // the old store that was copied in, if any
 };
 
-QString storePath();       // DataDir + "common.dat"
-QString plainCopyPath();   // DataDir + "common.ini"
-QString damagedCopyPath(); // DataDir + "common.dat.bad"
+QString storePath();       // dataDir + "common.dat"
+QString plainCopyPath();   // dataDir + "common.ini"
+QString damagedCopyPath(); // dataDir + "common.dat.bad"
 
 // Old stores left by earlier installations, in the order they are tried.
 QStringList migrationCandidates();
@@ -40,14 +40,14 @@ QStringList migrationCandidates();
 // The values of an INI text into the model and options. With the scope
 // "school lines only" nothing but the two applied school lines is read.
 // Qualification lines are appended to those already in the model.
-void read(const IniFile &ini, Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions &options);
+void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options);
 // The values into an INI text, in the order the store has always been written.
-void write(IniFile &ini, const SharedData &shared, const FieldFonts &fonts, const StoreOptions &options);
+void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options);
 
-LoadResult load(Scope scope, SharedData &shared, FieldFonts &fonts, StoreOptions &options,
+LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options,
                 const QStringList &candidates = migrationCandidates());
 // Returns false with a message when the store could not be written; the
 // previous store then stays as it was.
-bool save(const SharedData &shared, const FieldFonts &fonts, const StoreOptions &options, QString *error = nullptr);
+bool save(const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options, QString *error = nullptr);
 
 } // namespace SettingsStore

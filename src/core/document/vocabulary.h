@@ -11,9 +11,9 @@ public:
     Vocabulary();
 
     // Entries "name=value", in table order.
-    const QStringList &MarkWords() const { return m_markWords; }
+    const QStringList &markWords() const { return m_markWords; }
     // Index = month number; entry 0 is a single space that is never printed.
-    const QStringList &MonthNames() const { return m_monthNames; }
+    const QStringList &monthNames() const { return m_monthNames; }
 
     // The value of the first entry whose name equals key without regard to
     // letter case; the empty text when none does. The key is used as given.

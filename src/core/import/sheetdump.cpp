@@ -59,19 +59,19 @@ void write(std::FILE *stream, const QByteArray &bytes)
 QByteArray toJson(const ImportedSheet &sheet)
 {
     QByteArray out = "{\n";
-    out += "  \"subjects\": " + list(sheet.SubjectNames) + ",\n";
-    out += "  \"attestation\": " + list(sheet.DpaNames) + ",\n";
+    out += "  \"subjects\": " + list(sheet.subjectNames) + ",\n";
+    out += "  \"attestation\": " + list(sheet.attestationNames) + ",\n";
     out += "  \"graduates\": [";
-    for (int i = 0; i < sheet.Pupils.size(); ++i) {
-        const TPupil &p = sheet.Pupils.at(i);
+    for (int i = 0; i < sheet.graduates.size(); ++i) {
+        const Graduate &p = sheet.graduates.at(i);
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"row\": " + QByteArray::number(sheet.rows.value(i)) +
-               ", \"regNum\": " + quoted(p.RegNum) + ", \"fio\": " + quoted(p.FIO) +
-               ", \"gender\": " + quoted(p.Gender) + ", \"seria\": " + quoted(p.Seria) +
-               ", \"number\": " + quoted(p.Number) + ", \"marks\": " + list(p.Marks) +
-               ", \"subjCount\": " + QByteArray::number(p.SubjCount) + ", \"dpa\": " + list(p.DPA) + "}";
+               ", \"regNum\": " + quoted(p.registrationNumber) + ", \"fio\": " + quoted(p.fullName) +
+               ", \"gender\": " + quoted(p.gender) + ", \"seria\": " + quoted(p.series) +
+               ", \"number\": " + quoted(p.number) + ", \"marks\": " + list(p.marks) +
+               ", \"subjCount\": " + QByteArray::number(p.subjectCount) + ", \"dpa\": " + list(p.attestationResults) + "}";
     }
-    out += sheet.Pupils.isEmpty() ? "]\n" : "\n  ]\n";
+    out += sheet.graduates.isEmpty() ? "]\n" : "\n  ]\n";
     out += "}\n";
     return out;
 }

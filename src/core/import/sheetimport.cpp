@@ -31,7 +31,7 @@ QString firstCharacter(const QString &text)
 struct QuitOnExit
 {
     SpreadsheetAccess &spreadsheet;
-    ~QuitOnExit() { spreadsheet.QuitSpreadsheet(); }
+    ~QuitOnExit() { spreadsheet.quitSpreadsheet(); }
 };
 
 } // namespace
@@ -53,13 +53,13 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
     const QString shownPath = QDir::toNativeSeparators(path);
     QuitOnExit quit{spreadsheet};
 
-    if (!spreadsheet.StartSpreadsheet()) {
+    if (!spreadsheet.startSpreadsheet()) {
         result.outcome = Outcome::NotStarted;
         result.message =
             QStringLiteral("Не вдалося підготувати читання оціночної відомості \"%1\".").arg(shownPath);
         return result;
     }
-    if (!spreadsheet.OpenWorkbook(path)) {
+    if (!spreadsheet.openWorkbook(path)) {
         // A stop asked for while a large workbook was being read ends the
         // import as a stop right after opening would.
         if (stopped()) {
@@ -85,7 +85,7 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
     const int lastColumn = qMin(spreadsheet.lastUsedColumn(), MaxColumns);
     auto readHeader = [&](int from, QStringList &names) {
         for (int column = from;; ++column) {
-            const QString text = spreadsheet.CellText(HeaderRow, column);
+            const QString text = spreadsheet.cellText(HeaderRow, column);
             if (text == EndMarker)
                 return column;
             if (column > lastColumn)
@@ -95,7 +95,7 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
         }
     };
 
-    const int subjectsEnd = readHeader(FirstSubjectColumn, sheet.SubjectNames);
+    const int subjectsEnd = readHeader(FirstSubjectColumn, sheet.subjectNames);
     if (subjectsEnd == 0) {
         result.outcome = Outcome::HeaderUnended;
         result.message =
@@ -106,7 +106,7 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
         return result;
     }
     const int firstDpaColumn = subjectsEnd + 1;
-    if (readHeader(firstDpaColumn, sheet.DpaNames) == 0) {
+    if (readHeader(firstDpaColumn, sheet.attestationNames) == 0) {
         result.outcome = Outcome::HeaderUnended;
         result.message =
             QStringLiteral("Оціночну відомість \"%1\" не імпортовано: у рядку 2 після назв предметів "
@@ -118,32 +118,32 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
     }
 
     int row = FirstPupilRow;
-    QString name = spreadsheet.CellText(row, 2);
+    QString name = spreadsheet.cellText(row, 2);
     idle();
     while (!name.isEmpty() && !stopped()) {
-        TPupil pupil;
-        pupil.FIO = name;
-        pupil.Gender = firstCharacter(spreadsheet.CellText(row, 3));
-        pupil.Seria = spreadsheet.CellText(row, 4);
-        pupil.Number = spreadsheet.CellText(row, 5);
-        pupil.RegNum = spreadsheet.CellText(row, 1);
-        pupil.Marks.reserve(sheet.SubjectNames.size());
-        for (int i = 0; i < sheet.SubjectNames.size(); ++i) {
-            pupil.Marks << spreadsheet.CellText(row, FirstSubjectColumn + i);
-            if (!pupil.Marks.constLast().isEmpty())
-                ++pupil.SubjCount;
+        Graduate pupil;
+        pupil.fullName = name;
+        pupil.gender = firstCharacter(spreadsheet.cellText(row, 3));
+        pupil.series = spreadsheet.cellText(row, 4);
+        pupil.number = spreadsheet.cellText(row, 5);
+        pupil.registrationNumber = spreadsheet.cellText(row, 1);
+        pupil.marks.reserve(sheet.subjectNames.size());
+        for (int i = 0; i < sheet.subjectNames.size(); ++i) {
+            pupil.marks << spreadsheet.cellText(row, FirstSubjectColumn + i);
+            if (!pupil.marks.constLast().isEmpty())
+                ++pupil.subjectCount;
         }
-        if (pupil.SubjCount > MarksWithoutExtraRows)
+        if (pupil.subjectCount > MarksWithoutExtraRows)
             sheet.manyMarks = true;
-        pupil.DPA.reserve(sheet.DpaNames.size());
-        for (int i = 0; i < sheet.DpaNames.size(); ++i)
-            pupil.DPA << spreadsheet.CellText(row, firstDpaColumn + i);
-        sheet.Pupils << pupil;
+        pupil.attestationResults.reserve(sheet.attestationNames.size());
+        for (int i = 0; i < sheet.attestationNames.size(); ++i)
+            pupil.attestationResults << spreadsheet.cellText(row, firstDpaColumn + i);
+        sheet.graduates << pupil;
         sheet.rows << row;
 
         idle();
         ++row;
-        name = spreadsheet.CellText(row, 2);
+        name = spreadsheet.cellText(row, 2);
     }
     result.outcome = Outcome::Imported;
     return result;

@@ -13,9 +13,9 @@ class SpreadsheetAccess;
 // so a sheet that fails half-way leaves the previous list untouched.
 struct ImportedSheet
 {
-    QStringList SubjectNames; // row 2 from column F up to the first "*"
-    QStringList DpaNames;     // row 2 after that "*" up to the next one
-    TPupils Pupils;
+    QStringList subjectNames; // row 2 from column F up to the first "*"
+    QStringList attestationNames;     // row 2 after that "*" up to the next one
+    GraduateList graduates;
     QVector<int> rows; // the sheet row of each graduate
     // Some graduate has more marks than the two pages hold without their
     // extra rows.

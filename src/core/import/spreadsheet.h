@@ -11,20 +11,20 @@ public:
     virtual ~SpreadsheetAccess() = default;
 
     // Prepares the reader; false when it cannot be used at all.
-    virtual bool StartSpreadsheet() = 0;
+    virtual bool startSpreadsheet() = 0;
     // Opens the workbook and makes the sheet that was active when it was
-    // saved the one CellText reads. False, with errorString(), on failure.
-    virtual bool OpenWorkbook(const QString &path) = 0;
+    // saved the one cellText reads. False, with errorString(), on failure.
+    virtual bool openWorkbook(const QString &path) = 0;
     // The text of one cell of the active sheet (rows and columns from 1):
     // empty, the text unchanged, a number in its shortest form, a date as
     // the locale's date; "0" for a cell whose value cannot be read.
-    virtual QString CellText(int row, int column) = 0;
+    virtual QString cellText(int row, int column) = 0;
     // Releases the workbook; failures are of no interest to the caller.
-    virtual bool QuitSpreadsheet() = 0;
+    virtual bool quitSpreadsheet() = 0;
 
     // The rightmost column that holds anything in the active sheet. Every
     // cell beyond it is empty, so a scan along a row may stop there.
     virtual int lastUsedColumn() const = 0;
-    // Why the last OpenWorkbook failed, in words for the user.
+    // Why the last openWorkbook failed, in words for the user.
     virtual QString errorString() const = 0;
 };

@@ -285,14 +285,14 @@ Container sniff(const QByteArray &head)
 
 WorkbookReader::WorkbookReader(const QLocale &locale) : m_locale(locale) {}
 
-bool WorkbookReader::StartSpreadsheet()
+bool WorkbookReader::startSpreadsheet()
 {
     return true;
 }
 
-bool WorkbookReader::OpenWorkbook(const QString &path)
+bool WorkbookReader::openWorkbook(const QString &path)
 {
-    QuitSpreadsheet();
+    quitSpreadsheet();
     m_error.clear();
 
     QFile file(path);
@@ -350,14 +350,14 @@ bool WorkbookReader::OpenWorkbook(const QString &path)
     return true;
 }
 
-QString WorkbookReader::CellText(int row, int column)
+QString WorkbookReader::cellText(int row, int column)
 {
     if (row < 1 || column < 1)
         return QStringLiteral("0");
     return m_cells.value(cellKey(row, column));
 }
 
-bool WorkbookReader::QuitSpreadsheet()
+bool WorkbookReader::quitSpreadsheet()
 {
     m_cells = {};
     m_lastRow = 0;

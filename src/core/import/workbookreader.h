@@ -12,16 +12,16 @@
 // its name, since sheets are often saved under the wrong extension.
 //
 // The whole active sheet is read into memory when the workbook is opened,
-// with every cell already turned into its text; CellText is then a lookup.
+// with every cell already turned into its text; cellText is then a lookup.
 class WorkbookReader : public SpreadsheetAccess
 {
 public:
     explicit WorkbookReader(const QLocale &locale = QLocale());
 
-    bool StartSpreadsheet() override;
-    bool OpenWorkbook(const QString &path) override;
-    QString CellText(int row, int column) override;
-    bool QuitSpreadsheet() override;
+    bool startSpreadsheet() override;
+    bool openWorkbook(const QString &path) override;
+    QString cellText(int row, int column) override;
+    bool quitSpreadsheet() override;
     int lastUsedColumn() const override { return m_lastColumn; }
     QString errorString() const override { return m_error; }
 

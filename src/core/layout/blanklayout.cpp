@@ -15,48 +15,48 @@ constexpr LineKind XLnk = LineKind::XLinked;
 constexpr LineKind YLnk = LineKind::YLinked;
 
 const std::array<LineSpec, LineCount> kLines = {{
-    {L::SeriaLine, "SeriaLine", false, Plain, L::SeriaLine, "edSeriaX", "edSeriaY", 10},
-    {L::NumberLine, "NumberLine", false, YLnk, L::SeriaLine, "edNumberX", "edSeriaY", 32},
-    {L::Fio1Line, "Fio1Line", false, Plain, L::Fio1Line, "edFio1X", "edFio1Y", 98},
-    {L::Fio2Line, "Fio2Line", false, XLnk, L::Fio1Line, "edFio1X", "edFio2Y", 98},
-    {L::BeginDayLine, "BeginDayLine", false, Plain, L::BeginDayLine, "edBEDayX", "edBeginDateY", 10},
-    {L::BeginMonthLine, "BeginMonthLine", false, YLnk, L::BeginDayLine, "edBEMonthX", "edBeginDateY", 28},
-    {L::BeginYearLine, "BeginYearLine", false, YLnk, L::BeginDayLine, "edBEYearX", "edBeginDateY", 7},
-    {L::TopGenderLine, "TopGenderLine", false, YLnk, L::BeginDayLine, "edTopGenderX", "edBeginDateY", 10},
-    {L::EndDayLine, "EndDayLine", false, XLnk, L::BeginDayLine, "edBEDayX", "edEndDateY", 10},
-    {L::Profession1Line, "Profession1Line", false, Plain, L::Profession1Line, "edProfession1X",
+    {L::Series, "SeriaLine", false, Plain, L::Series, "edSeriaX", "edSeriaY", 10},
+    {L::Number, "NumberLine", false, YLnk, L::Series, "edNumberX", "edSeriaY", 32},
+    {L::FullName1, "Fio1Line", false, Plain, L::FullName1, "edFio1X", "edFio1Y", 98},
+    {L::FullName2, "Fio2Line", false, XLnk, L::FullName1, "edFio1X", "edFio2Y", 98},
+    {L::StudyStartDay, "BeginDayLine", false, Plain, L::StudyStartDay, "edBEDayX", "edBeginDateY", 10},
+    {L::StudyStartMonth, "BeginMonthLine", false, YLnk, L::StudyStartDay, "edBEMonthX", "edBeginDateY", 28},
+    {L::StudyStartYear, "BeginYearLine", false, YLnk, L::StudyStartDay, "edBEYearX", "edBeginDateY", 7},
+    {L::TopGenderEnding, "TopGenderLine", false, YLnk, L::StudyStartDay, "edTopGenderX", "edBeginDateY", 10},
+    {L::StudyEndDay, "EndDayLine", false, XLnk, L::StudyStartDay, "edBEDayX", "edEndDateY", 10},
+    {L::Profession1, "Profession1Line", false, Plain, L::Profession1, "edProfession1X",
      "edProfession1Y", 75},
-    {L::Profession3Line, "Profession3Line", false, XLnk, L::Fio1Line, "edFio1X", "edProfession3Y", 98},
-    {L::LowerGenderLine, "LowerGenderLine", false, Plain, L::LowerGenderLine, "edLowerGenderX",
+    {L::Profession3, "Profession3Line", false, XLnk, L::FullName1, "edFio1X", "edProfession3Y", 98},
+    {L::LowerGenderEnding, "LowerGenderLine", false, Plain, L::LowerGenderEnding, "edLowerGenderX",
      "edLowerGenderY", 10},
-    {L::School1Line, "School1Line", false, XLnk, L::Fio1Line, "edFio1X", "edSchool1Y", 98},
-    {L::School2Line, "School2Line", false, XLnk, L::Fio1Line, "edFio1X", "edSchool2Y", 98},
-    {L::LeftFirstSubjLine, "LeftFirstSubjLine", false, Plain, L::LeftFirstSubjLine, "edLeftFirstSubjX",
+    {L::School1, "School1Line", false, XLnk, L::FullName1, "edFio1X", "edSchool1Y", 98},
+    {L::School2, "School2Line", false, XLnk, L::FullName1, "edFio1X", "edSchool2Y", 98},
+    {L::LeftFirstSubject, "LeftFirstSubjLine", false, Plain, L::LeftFirstSubject, "edLeftFirstSubjX",
      "edLeftFirstSubjY", 63},
-    {L::LeftFirstMarkLine, "LeftFirstMarkLine", false, YLnk, L::LeftFirstSubjLine, "edLeftFirstMarkX",
+    {L::LeftFirstMark, "LeftFirstMarkLine", false, YLnk, L::LeftFirstSubject, "edLeftFirstMarkX",
      "edLeftFirstSubjY", 30},
-    {L::RightFirstSubjLine, "RightFirstSubjLine", false, Plain, L::RightFirstSubjLine, "edRightFirstSubjX",
+    {L::RightFirstSubject, "RightFirstSubjLine", false, Plain, L::RightFirstSubject, "edRightFirstSubjX",
      "edRightFirstSubjY", 63},
-    {L::RightFirstMarkLine, "RightFirstMarkLine", false, YLnk, L::RightFirstSubjLine, "edRightFirstMarkX",
+    {L::RightFirstMark, "RightFirstMarkLine", false, YLnk, L::RightFirstSubject, "edRightFirstMarkX",
      "edRightFirstSubjY", 30},
-    {L::LeftLastLine, "LeftLastLine", false, XLnk, L::LeftFirstSubjLine, "edLeftFirstSubjX", "edLeftLastY",
+    {L::LeftLastRow, "LeftLastLine", false, XLnk, L::LeftFirstSubject, "edLeftFirstSubjX", "edLeftLastY",
      63},
-    {L::RightLastLine, "RightLastLine", false, XLnk, L::RightFirstSubjLine, "edRightFirstSubjX",
+    {L::RightLastRow, "RightLastLine", false, XLnk, L::RightFirstSubject, "edRightFirstSubjX",
      "edRightLastY", 63},
-    {L::ComissiaDayLine, "ComissiaDayLine", true, Plain, L::ComissiaDayLine, "edComissiaDayX",
+    {L::CommissionDay, "ComissiaDayLine", true, Plain, L::CommissionDay, "edComissiaDayX",
      "edComissiaDateY", 7},
-    {L::ComissiaMonthLine, "ComissiaMonthLine", true, YLnk, L::ComissiaDayLine, "edComissiaMonthX",
+    {L::CommissionMonth, "ComissiaMonthLine", true, YLnk, L::CommissionDay, "edComissiaMonthX",
      "edComissiaDateY", 26},
-    {L::ComissiaYearLine, "ComissiaYearLine", true, YLnk, L::ComissiaDayLine, "edComissiaYearX",
+    {L::CommissionYear, "ComissiaYearLine", true, YLnk, L::CommissionDay, "edComissiaYearX",
      "edComissiaDateY", 7},
-    {L::Qual1Line, "Qual1Line", true, Plain, L::Qual1Line, "edQual1X", "edQual1Y", 35},
-    {L::Qual4Line, "Qual4Line", true, Plain, L::Qual4Line, "edQual4X", "edQual4Y", 75},
-    {L::GolovaLine, "GolovaLine", true, Plain, L::GolovaLine, "edGolovaX", "edGolovaY", 50},
-    {L::DirectorLine, "DirectorLine", true, Plain, L::DirectorLine, "edDirectorX", "edDirectorY", 50},
-    {L::RegNumLine, "RegNumLine", true, Plain, L::RegNumLine, "edRegNumX", "edRegNumY", 35},
-    {L::DayLine, "DayLine", true, Plain, L::DayLine, "edDayX", "edDateY", 10},
-    {L::MonthLine, "MonthLine", true, YLnk, L::DayLine, "edMonthX", "edDateY", 28},
-    {L::YearLine, "YearLine", true, YLnk, L::DayLine, "edYearX", "edDateY", 7},
+    {L::Qualification1, "Qual1Line", true, Plain, L::Qualification1, "edQual1X", "edQual1Y", 35},
+    {L::Qualification4, "Qual4Line", true, Plain, L::Qualification4, "edQual4X", "edQual4Y", 75},
+    {L::CommissionHead, "GolovaLine", true, Plain, L::CommissionHead, "edGolovaX", "edGolovaY", 50},
+    {L::Director, "DirectorLine", true, Plain, L::Director, "edDirectorX", "edDirectorY", 50},
+    {L::RegistrationNumber, "RegNumLine", true, Plain, L::RegistrationNumber, "edRegNumX", "edRegNumY", 35},
+    {L::IssueDay, "DayLine", true, Plain, L::IssueDay, "edDayX", "edDateY", 10},
+    {L::IssueMonth, "MonthLine", true, YLnk, L::IssueDay, "edMonthX", "edDateY", 28},
+    {L::IssueYear, "YearLine", true, YLnk, L::IssueDay, "edYearX", "edDateY", 7},
 }};
 
 // The values a layout takes from a file without them, and after restoring
@@ -70,30 +70,30 @@ struct LineDefault
     int length;
 };
 const LineDefault kSpreadDefaults[] = {
-    {L::SeriaLine, 30, 22, 10},
-    {L::NumberLine, 45, 22, 32},
-    {L::Fio1Line, 5, 31, 98},
-    {L::Fio2Line, 5, 38, 98},
-    {L::TopGenderLine, 15, 45, 10},
-    {L::LowerGenderLine, 19, 86, 10},
-    {L::BeginDayLine, 32, 45, 10},
-    {L::BeginMonthLine, 45, 45, 28},
-    {L::BeginYearLine, 80, 45, 7},
-    {L::EndDayLine, 32, 51, 10},
-    {L::School1Line, 5, 57, 98},
-    {L::School2Line, 5, 63, 98},
-    {L::Profession1Line, 28, 69, 75},
-    {L::Profession3Line, 5, 80, 98},
-    {L::LeftFirstSubjLine, 5, 99, 63},
-    {L::LeftFirstMarkLine, 73, 99, 30},
-    {L::RightFirstSubjLine, 107, 17, 63},
-    {L::RightFirstMarkLine, 175, 17, 30},
+    {L::Series, 30, 22, 10},
+    {L::Number, 45, 22, 32},
+    {L::FullName1, 5, 31, 98},
+    {L::FullName2, 5, 38, 98},
+    {L::TopGenderEnding, 15, 45, 10},
+    {L::LowerGenderEnding, 19, 86, 10},
+    {L::StudyStartDay, 32, 45, 10},
+    {L::StudyStartMonth, 45, 45, 28},
+    {L::StudyStartYear, 80, 45, 7},
+    {L::StudyEndDay, 32, 51, 10},
+    {L::School1, 5, 57, 98},
+    {L::School2, 5, 63, 98},
+    {L::Profession1, 28, 69, 75},
+    {L::Profession3, 5, 80, 98},
+    {L::LeftFirstSubject, 5, 99, 63},
+    {L::LeftFirstMark, 73, 99, 30},
+    {L::RightFirstSubject, 107, 17, 63},
+    {L::RightFirstMark, 175, 17, 30},
 };
 const LineDefault kBackDefaults[] = {
-    {L::ComissiaDayLine, 20, 27, 7}, {L::ComissiaMonthLine, 30, 27, 26}, {L::ComissiaYearLine, 63, 27, 7},
-    {L::Qual1Line, 54, 35, 30},      {L::Qual4Line, 14, 51, 75},         {L::GolovaLine, 14, 75, 50},
-    {L::DirectorLine, 35, 82, 50},   {L::RegNumLine, 55, 122, 35},       {L::DayLine, 15, 107, 10},
-    {L::MonthLine, 30, 107, 28},     {L::YearLine, 66, 107, 7},
+    {L::CommissionDay, 20, 27, 7}, {L::CommissionMonth, 30, 27, 26}, {L::CommissionYear, 63, 27, 7},
+    {L::Qualification1, 54, 35, 30},      {L::Qualification4, 14, 51, 75},         {L::CommissionHead, 14, 75, 50},
+    {L::Director, 35, 82, 50},   {L::RegistrationNumber, 55, 122, 35},       {L::IssueDay, 15, 107, 10},
+    {L::IssueMonth, 30, 107, 28},     {L::IssueYear, 66, 107, 7},
 };
 constexpr double kDefaultLastY = 137.0;
 constexpr int kDefaultPageWidth = 210;
@@ -108,11 +108,11 @@ int pageSize(int value, int fallback)
 
 // The order in which applying the fields visits the lines of the spread.
 const LineId kSpreadApplyOrder[] = {
-    L::SeriaLine,          L::NumberLine,         L::Fio1Line,          L::Fio2Line,
-    L::TopGenderLine,      L::LowerGenderLine,    L::BeginDayLine,      L::BeginMonthLine,
-    L::BeginYearLine,      L::EndDayLine,         L::Profession1Line,   L::Profession3Line,
-    L::School1Line,        L::School2Line,        L::LeftFirstSubjLine, L::LeftFirstMarkLine,
-    L::RightFirstSubjLine, L::RightFirstMarkLine, L::LeftLastLine,      L::RightLastLine,
+    L::Series,          L::Number,         L::FullName1,          L::FullName2,
+    L::TopGenderEnding,      L::LowerGenderEnding,    L::StudyStartDay,      L::StudyStartMonth,
+    L::StudyStartYear,      L::StudyEndDay,         L::Profession1,   L::Profession3,
+    L::School1,        L::School2,        L::LeftFirstSubject, L::LeftFirstMark,
+    L::RightFirstSubject, L::RightFirstMark, L::LeftLastRow,      L::RightLastRow,
 };
 
 const QVector<FieldSpec> kFields = {
@@ -202,13 +202,13 @@ QVector<LineId> backLineIds()
 BlankLayout::BlankLayout()
 {
     for (const LineSpec &s : kLines)
-        lines[size_t(s.id)].Length = s.length;
+        lines[size_t(s.id)].length = s.length;
 }
 
 Segment BlankLayout::segment(LineId id) const
 {
     const LinePos &p = (*this)[id];
-    return Segment{p.X, p.Length, p.Y};
+    return Segment{p.x, p.length, p.y};
 }
 
 BlankLayout BlankLayout::firstStart()
@@ -292,8 +292,8 @@ void setFromFields(LineId id, const LayoutFields &fields, BlankLayout &layout, c
 {
     const LineSpec &spec = lineSpec(id);
     LinePos &p = layout[id];
-    p.X = readXField(fields.text(QLatin1String(spec.xField)), int(factoryOf(spec.xField)));
-    p.Y = readYField(fields.text(QLatin1String(spec.yField)), factoryOf(spec.yField), locale);
+    p.x = readXField(fields.text(QLatin1String(spec.xField)), int(factoryOf(spec.xField)));
+    p.y = readYField(fields.text(QLatin1String(spec.yField)), factoryOf(spec.yField), locale);
 }
 
 void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
@@ -303,28 +303,28 @@ void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields,
     const LineSpec &spec = lineSpec(id);
     const LinePos &p = layout[id];
     if (spec.kind != LineKind::XLinked)
-        fields.setText(QLatin1String(spec.xField), QString::number(p.X));
+        fields.setText(QLatin1String(spec.xField), QString::number(p.x));
     if (spec.kind != LineKind::YLinked)
-        fields.setText(QLatin1String(spec.yField), yFieldText(p.Y, locale));
+        fields.setText(QLatin1String(spec.yField), yFieldText(p.y, locale));
 }
 
 void applySettings(const LayoutFields &fields, BlankLayout &layout, const QLocale &locale)
 {
-    layout.PageWidth = pageSize(readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth),
+    layout.pageWidth = pageSize(readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth),
                                 kDefaultPageWidth);
-    layout.PageHeight = pageSize(readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight),
+    layout.pageHeight = pageSize(readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight),
                                  kDefaultPageHeight);
     for (LineId id : kSpreadApplyOrder)
         setFromFields(id, fields, layout, locale);
-    layout.CenterXmm = layout.x(LineId::Fio1Line) + Numbers::nearest(layout.length(LineId::Fio1Line) / 2.0);
+    layout.centreXmm = layout.x(LineId::FullName1) + Numbers::nearest(layout.length(LineId::FullName1) / 2.0);
     for (LineId id : backLineIds())
         setFromFields(id, fields, layout, locale);
 }
 
 void displaySettings(const BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
 {
-    fields.setText(QStringLiteral("edPageWidth"), QString::number(layout.PageWidth));
-    fields.setText(QStringLiteral("edPageHeight"), QString::number(layout.PageHeight));
+    fields.setText(QStringLiteral("edPageWidth"), QString::number(layout.pageWidth));
+    fields.setText(QStringLiteral("edPageHeight"), QString::number(layout.pageHeight));
     for (const LineSpec &s : kLines)
         displayToFields(s.id, layout, fields, locale);
 }
@@ -334,18 +334,18 @@ void readLayoutFile(const IniFile &ini, BlankLayout &layout)
     auto readLine = [&](const LineDefault &d) {
         const QString section = sectionOf(d.id);
         LinePos &p = layout[d.id];
-        p.X = ini.readInt(section, kX, d.x);
-        p.Y = ini.readReal(section, kY, d.y);
-        p.Length = ini.readInt(section, kL, d.length);
+        p.x = ini.readInt(section, kX, d.x);
+        p.y = ini.readReal(section, kY, d.y);
+        p.length = ini.readInt(section, kL, d.length);
     };
     for (const LineDefault &d : kSpreadDefaults)
         readLine(d);
     const QString nonLines = nonLinesSection();
-    layout[LineId::LeftLastLine].Y = ini.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY);
-    layout[LineId::RightLastLine].Y = ini.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY);
-    layout.PageWidth = pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth),
+    layout[LineId::LeftLastRow].y = ini.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY);
+    layout[LineId::RightLastRow].y = ini.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY);
+    layout.pageWidth = pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth),
                                 kDefaultPageWidth);
-    layout.PageHeight = pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight),
+    layout.pageHeight = pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight),
                                  kDefaultPageHeight);
     for (const LineDefault &d : kBackDefaults)
         readLine(d);
@@ -356,15 +356,15 @@ void writeLayoutFile(const BlankLayout &layout, IniFile &ini, const QLocale &loc
     for (const LineSpec &s : kLines) {
         const QString section = QLatin1String(s.name);
         const LinePos &p = layout[s.id];
-        ini.writeInt(section, kX, p.X);
-        ini.writeReal(section, kY, p.Y, locale);
-        ini.writeInt(section, kL, p.Length);
+        ini.writeInt(section, kX, p.x);
+        ini.writeReal(section, kY, p.y, locale);
+        ini.writeInt(section, kL, p.length);
     }
     const QString nonLines = nonLinesSection();
-    ini.writeReal(nonLines, QStringLiteral("LeftLastY"), layout.y(LineId::LeftLastLine), locale);
-    ini.writeReal(nonLines, QStringLiteral("RightLastY"), layout.y(LineId::RightLastLine), locale);
-    ini.writeInt(nonLines, QStringLiteral("PageWidth"), layout.PageWidth);
-    ini.writeInt(nonLines, QStringLiteral("PageHeight"), layout.PageHeight);
+    ini.writeReal(nonLines, QStringLiteral("LeftLastY"), layout.y(LineId::LeftLastRow), locale);
+    ini.writeReal(nonLines, QStringLiteral("RightLastY"), layout.y(LineId::RightLastRow), locale);
+    ini.writeInt(nonLines, QStringLiteral("PageWidth"), layout.pageWidth);
+    ini.writeInt(nonLines, QStringLiteral("PageHeight"), layout.pageHeight);
 }
 
 void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale)

@@ -13,37 +13,37 @@ class IniFile;
 
 // The 31 named layout lines, in the order they are created.
 enum class LineId : int {
-    SeriaLine,
-    NumberLine,
-    Fio1Line,
-    Fio2Line,
-    BeginDayLine,
-    BeginMonthLine,
-    BeginYearLine,
-    TopGenderLine,
-    EndDayLine,
-    Profession1Line,
-    Profession3Line,
-    LowerGenderLine,
-    School1Line,
-    School2Line,
-    LeftFirstSubjLine,
-    LeftFirstMarkLine,
-    RightFirstSubjLine,
-    RightFirstMarkLine,
-    LeftLastLine,
-    RightLastLine,
-    ComissiaDayLine,
-    ComissiaMonthLine,
-    ComissiaYearLine,
-    Qual1Line,
-    Qual4Line,
-    GolovaLine,
-    DirectorLine,
-    RegNumLine,
-    DayLine,
-    MonthLine,
-    YearLine,
+    Series,
+    Number,
+    FullName1,
+    FullName2,
+    StudyStartDay,
+    StudyStartMonth,
+    StudyStartYear,
+    TopGenderEnding,
+    StudyEndDay,
+    Profession1,
+    Profession3,
+    LowerGenderEnding,
+    School1,
+    School2,
+    LeftFirstSubject,
+    LeftFirstMark,
+    RightFirstSubject,
+    RightFirstMark,
+    LeftLastRow,
+    RightLastRow,
+    CommissionDay,
+    CommissionMonth,
+    CommissionYear,
+    Qualification1,
+    Qualification4,
+    CommissionHead,
+    Director,
+    RegistrationNumber,
+    IssueDay,
+    IssueMonth,
+    IssueYear,
 };
 constexpr int LineCount = 31;
 
@@ -72,9 +72,9 @@ QVector<LineId> backLineIds();   // the 11 lines of the outer side
 // Where a field goes on the paper, in millimetres.
 struct LinePos
 {
-    int X = 10;
-    double Y = 10.0;
-    int Length = 10;
+    int x = 10;
+    double y = 10.0;
+    int length = 10;
 };
 
 // Every layout value drawing reads. Linked lines keep their own copy of the
@@ -82,17 +82,17 @@ struct LinePos
 struct BlankLayout
 {
     std::array<LinePos, LineCount> lines; // as created: X 10, Y 10, the creation length
-    int PageWidth = 210;
-    int PageHeight = 148;
-    int CenterXmm = 54; // the name and school lines are centred on it
+    int pageWidth = 210;
+    int pageHeight = 148;
+    int centreXmm = 54; // the name and school lines are centred on it
 
     BlankLayout();
 
     LinePos &operator[](LineId id) { return lines[size_t(id)]; }
     const LinePos &operator[](LineId id) const { return lines[size_t(id)]; }
-    int x(LineId id) const { return (*this)[id].X; }
-    double y(LineId id) const { return (*this)[id].Y; }
-    int length(LineId id) const { return (*this)[id].Length; }
+    int x(LineId id) const { return (*this)[id].x; }
+    double y(LineId id) const { return (*this)[id].y; }
+    int length(LineId id) const { return (*this)[id].length; }
     Segment segment(LineId id) const;
 
     // The layout of a start without a layout file: the dialog's factory values

@@ -39,7 +39,7 @@ bool ExportCommand::parseSide(const QString &text, ExportSide *side)
 
 int ExportCommand::run(QString *error) const
 {
-    BlankModel model;
+    Document model;
     StoreOptions options;
     if (!settingsPath.isEmpty()) {
         IniFile ini;
@@ -48,11 +48,11 @@ int ExportCommand::run(QString *error) const
             *error = QStringLiteral("Не вдалося прочитати файл налаштувань \"%1\". %2").arg(native(settingsPath), why);
             return 1;
         }
-        SettingsStore::read(ini, SettingsStore::Scope::Full, model.shared, model.fonts, options);
+        SettingsStore::read(ini, SettingsStore::Scope::Full, model.groupData, model.fonts, options);
     } else {
-        SettingsStore::load(SettingsStore::Scope::Full, model.shared, model.fonts, options);
+        SettingsStore::load(SettingsStore::Scope::Full, model.groupData, model.fonts, options);
     }
-    model.options.DpaAfterSubjects = options.DpaAfterSubjects;
+    model.options.attestationAfterSubjects = options.attestationAfterSubjects;
 
     if (!layoutPath.isEmpty()) {
         if (!readableFile(layoutPath)) {
@@ -75,17 +75,17 @@ int ExportCommand::run(QString *error) const
                      : result.message;
         return 1;
     }
-    if (result.sheet.Pupils.isEmpty()) {
+    if (result.sheet.graduates.isEmpty()) {
         *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
         return 1;
     }
-    model.SubjectNames = result.sheet.SubjectNames;
-    model.DpaNames = result.sheet.DpaNames;
-    model.Pupils = result.sheet.Pupils;
+    model.subjectNames = result.sheet.subjectNames;
+    model.attestationNames = result.sheet.attestationNames;
+    model.graduates = result.sheet.graduates;
 
     PdfExport exporter;
     exporter.side = side;
-    for (int i = 0; i < model.Pupils.size(); ++i)
+    for (int i = 0; i < model.graduates.size(); ++i)
         exporter.graduates << i;
     return exporter.write(model, outputPath, error) ? 0 : 1;
 }

@@ -17,7 +17,7 @@ namespace {
 class ModelViewGuard
 {
 public:
-    explicit ModelViewGuard(BlankModel &m)
+    explicit ModelViewGuard(Document &m)
         : m_model(m), m_current(m.current), m_backSide(m.backSide), m_attestation(m.attestation),
           m_hint(m.previewHint)
     {
@@ -31,7 +31,7 @@ public:
     }
 
 private:
-    BlankModel &m_model;
+    Document &m_model;
     int m_current;
     bool m_backSide;
     AttestationEntry m_attestation;
@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-bool PdfExport::write(BlankModel &model, const QString &path, QString *error) const
+bool PdfExport::write(Document &model, const QString &path, QString *error) const
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -59,7 +59,7 @@ bool PdfExport::write(BlankModel &model, const QString &path, QString *error) co
     writer.setCreator(QStringLiteral("Бланкар"));
     writer.setTitle(QStringLiteral("Бланкар"));
     writer.setResolution(resolution);
-    writer.setPageLayout(blankPageLayout(model.layout.PageWidth, model.layout.PageHeight));
+    writer.setPageLayout(blankPageLayout(model.layout.pageWidth, model.layout.pageHeight));
     const PrinterMetrics metrics =
         printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
 

@@ -4,7 +4,7 @@
 #include <QVector>
 #include <functional>
 
-struct BlankModel;
+struct Document;
 
 // Which side of the supplement a page carries.
 enum class ExportSide { Front, Back, Both };
@@ -24,5 +24,5 @@ struct PdfExport
 
     // Returns false with a message for the user when the file cannot be
     // written or the export was stopped; the model is left as it was.
-    bool write(BlankModel &model, const QString &path, QString *error = nullptr) const;
+    bool write(Document &model, const QString &path, QString *error = nullptr) const;
 };

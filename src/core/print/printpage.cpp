@@ -29,15 +29,15 @@ PrinterMetrics printerMetrics(const QPageLayout &layout, int dpiX, int dpiY)
     return m;
 }
 
-void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, BlankModel &model)
+void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, Document &model)
 {
     PainterSurface surface(painter, SurfaceKind::Printer, DeviceMapping::forPrinter(metrics));
     // Texts drawn before a field font is applied use it.
     surface.setFont(QFont(QStringLiteral("Times New Roman")));
-    PlaceSide(surface, model);
+    drawDataSide(surface, model);
 }
 
-bool printBlankPage(QPagedPaintDevice &device, BlankModel &model, PrinterMetrics *used, QString *error)
+bool printBlankPage(QPagedPaintDevice &device, Document &model, PrinterMetrics *used, QString *error)
 {
     const PrinterMetrics metrics =
         printerMetrics(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());

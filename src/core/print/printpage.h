@@ -8,7 +8,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
-struct BlankModel;
+struct Document;
 
 // One sheet of the blank as every paged device gets it: landscape, as wide as
 // the blank and as high as it, never scaled to fit anything.
@@ -24,10 +24,10 @@ PrinterMetrics printerMetrics(const QPageLayout &layout, int dpiX, int dpiY);
 
 // The side the model shows, drawn on the painter's current page with the
 // printer mapping. Only the data: the imitation of the blank never goes on paper.
-void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, BlankModel &model);
+void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, Document &model);
 
 // One page on a device whose page layout is already set: begins the
 // document, draws the side shown, ends the document. Returns false with a
 // message for the user when the document cannot begin.
-bool printBlankPage(QPagedPaintDevice &device, BlankModel &model, PrinterMetrics *used = nullptr,
+bool printBlankPage(QPagedPaintDevice &device, Document &model, PrinterMetrics *used = nullptr,
                     QString *error = nullptr);

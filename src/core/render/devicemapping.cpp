@@ -12,7 +12,7 @@ int g_screenResolutionOverride = 0;
 PreviewMapping::PreviewMapping(int screenResolution)
     : m_screenResolution(screenResolution > 0 ? screenResolution : 96)
 {
-    SetZoom();
+    setZoom();
 }
 
 int PreviewMapping::systemScreenResolution()
@@ -34,22 +34,22 @@ void PreviewMapping::setScreenResolutionOverride(int dpi)
 void PreviewMapping::setScreenResolution(int dpi)
 {
     m_screenResolution = dpi > 0 ? dpi : 96;
-    SetZoom();
+    setZoom();
 }
 
 void PreviewMapping::setZoomFactor(float zoom)
 {
     m_zoom = zoom;
-    SetZoom();
+    setZoom();
 }
 
-void PreviewMapping::SetZoom()
+void PreviewMapping::setZoom()
 {
     // Computed wide, then kept as a 32-bit float like the zoom factor itself.
     m_scale = static_cast<float>(double(m_screenResolution) * double(m_zoom) / 25.4);
 }
 
-float PreviewMapping::FitZoom(int pageHeightMm, int pixels)
+float PreviewMapping::fitZoom(int pageHeightMm, int pixels)
 {
     if (pageHeightMm <= 0)
         return m_zoom;

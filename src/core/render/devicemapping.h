@@ -24,16 +24,16 @@ public:
     void setScreenResolution(int dpi);
 
     float zoomFactor() const { return m_zoom; }
-    // Stores the zoom factor and recomputes the scale (SetZoom).
+    // Stores the zoom factor and recomputes the scale (setZoom).
     void setZoomFactor(float zoom);
 
     float scaleX() const { return m_scale; }
     float scaleY() const { return m_scale; }
 
     // Scale from the zoom factor: screen resolution × zoom / 25.4.
-    void SetZoom();
+    void setZoom();
     // Scale that shows pageHeightMm in pixels; returns the zoom factor it means.
-    float FitZoom(int pageHeightMm, int pixels);
+    float fitZoom(int pageHeightMm, int pixels);
 
     int toPixelsX(double mm) const;
     int toPixelsY(double mm) const;

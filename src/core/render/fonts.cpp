@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-TDtkFont::TDtkFont()
+FieldFont::FieldFont()
     : QFont(QStringLiteral("Times New Roman"))
 {
     setBold(true);
@@ -18,12 +18,12 @@ void setSizeAndStyle(QFont &f, int points, bool italic)
 }
 } // namespace
 
-TFontSeriaNumb::TFontSeriaNumb() { setSizeAndStyle(*this, 11, false); }
-TFontFIO::TFontFIO() { setSizeAndStyle(*this, 13, true); }
-TFontSchool::TFontSchool() { setSizeAndStyle(*this, 12, false); }
-TFontSubjMark::TFontSubjMark() { setSizeAndStyle(*this, 12, true); }
-TFontBackSide::TFontBackSide() { setSizeAndStyle(*this, 12, true); }
-TFontProfession::TFontProfession() { setSizeAndStyle(*this, 12, false); }
+SeriesNumberFont::SeriesNumberFont() { setSizeAndStyle(*this, 11, false); }
+FullNameFont::FullNameFont() { setSizeAndStyle(*this, 13, true); }
+SchoolFont::SchoolFont() { setSizeAndStyle(*this, 12, false); }
+SubjectMarkFont::SubjectMarkFont() { setSizeAndStyle(*this, 12, true); }
+BackSideFont::BackSideFont() { setSizeAndStyle(*this, 12, true); }
+ProfessionFont::ProfessionFont() { setSizeAndStyle(*this, 12, false); }
 
 FieldFonts::FieldFonts()
 {
@@ -37,7 +37,7 @@ FieldFonts::FieldFonts(const FieldFonts &other)
 
 FieldFonts &FieldFonts::operator=(const FieldFonts &other)
 {
-    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role) {
+    for (int role = RoleSeriesNumber; role <= RoleProfession; ++role) {
         auto copy = createDefault(role);
         static_cast<QFont &>(*copy) = other.font(role);
         m_fonts[role - 1] = std::move(copy);
@@ -45,21 +45,21 @@ FieldFonts &FieldFonts::operator=(const FieldFonts &other)
     return *this;
 }
 
-std::unique_ptr<TDtkFont> FieldFonts::createDefault(int role)
+std::unique_ptr<FieldFont> FieldFonts::createDefault(int role)
 {
     switch (role) {
-    case RoleSeriaNumb:
-        return std::make_unique<TFontSeriaNumb>();
-    case RoleFIO:
-        return std::make_unique<TFontFIO>();
+    case RoleSeriesNumber:
+        return std::make_unique<SeriesNumberFont>();
+    case RoleFullName:
+        return std::make_unique<FullNameFont>();
     case RoleSchool:
-        return std::make_unique<TFontSchool>();
-    case RoleSubjMark:
-        return std::make_unique<TFontSubjMark>();
+        return std::make_unique<SchoolFont>();
+    case RoleSubjectMark:
+        return std::make_unique<SubjectMarkFont>();
     case RoleBackSide:
-        return std::make_unique<TFontBackSide>();
+        return std::make_unique<BackSideFont>();
     case RoleProfession:
-        return std::make_unique<TFontProfession>();
+        return std::make_unique<ProfessionFont>();
     default:
         return nullptr;
     }
@@ -67,7 +67,7 @@ std::unique_ptr<TDtkFont> FieldFonts::createDefault(int role)
 
 void FieldFonts::restoreDefaults()
 {
-    for (int role = RoleSeriaNumb; role <= RoleProfession; ++role)
+    for (int role = RoleSeriesNumber; role <= RoleProfession; ++role)
         m_fonts[role - 1] = createDefault(role);
 }
 
@@ -92,13 +92,13 @@ void FieldFonts::setFont(int role, const QFont &font)
 QString FieldFonts::sectionName(int role)
 {
     switch (role) {
-    case RoleSeriaNumb:
+    case RoleSeriesNumber:
         return QStringLiteral("FontSeriaNumb");
-    case RoleFIO:
+    case RoleFullName:
         return QStringLiteral("FontFIO");
     case RoleSchool:
         return QStringLiteral("FontSchool");
-    case RoleSubjMark:
+    case RoleSubjectMark:
         return QStringLiteral("FontSubjMark");
     case RoleBackSide:
         return QStringLiteral("FontBackSide");
@@ -112,13 +112,13 @@ QString FieldFonts::sectionName(int role)
 QString FieldFonts::menuCaption(int role)
 {
     switch (role) {
-    case RoleSeriaNumb:
+    case RoleSeriesNumber:
         return QStringLiteral("Серія та номер документа...");
-    case RoleFIO:
+    case RoleFullName:
         return QStringLiteral("Прізвище, ім'я та по батькові...");
     case RoleSchool:
         return QStringLiteral("Назва навчального закладу...");
-    case RoleSubjMark:
+    case RoleSubjectMark:
         return QStringLiteral("Предмети та оцінки...");
     case RoleBackSide:
         return QStringLiteral("Задня сторінка...");

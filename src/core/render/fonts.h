@@ -6,10 +6,10 @@
 
 // Role numbers of the six field fonts; the fonts menu carries them as tags.
 enum FontRole {
-    RoleSeriaNumb = 1,
-    RoleFIO = 2,
+    RoleSeriesNumber = 1,
+    RoleFullName = 2,
     RoleSchool = 3,
-    RoleSubjMark = 4,
+    RoleSubjectMark = 4,
     RoleBackSide = 5,
     RoleProfession = 6,
 };
@@ -18,41 +18,41 @@ constexpr int RoleRestoreDefaults = -1;
 
 // Base of the field fonts: Times New Roman, bold, black. Only face, size,
 // bold and italic are ever changed or stored.
-class TDtkFont : public QFont
+class FieldFont : public QFont
 {
 public:
-    TDtkFont();
+    FieldFont();
 };
 
-class TFontSeriaNumb : public TDtkFont
+class SeriesNumberFont : public FieldFont
 {
 public:
-    TFontSeriaNumb();
+    SeriesNumberFont();
 };
-class TFontFIO : public TDtkFont
+class FullNameFont : public FieldFont
 {
 public:
-    TFontFIO();
+    FullNameFont();
 };
-class TFontSchool : public TDtkFont
+class SchoolFont : public FieldFont
 {
 public:
-    TFontSchool();
+    SchoolFont();
 };
-class TFontSubjMark : public TDtkFont
+class SubjectMarkFont : public FieldFont
 {
 public:
-    TFontSubjMark();
+    SubjectMarkFont();
 };
-class TFontBackSide : public TDtkFont
+class BackSideFont : public FieldFont
 {
 public:
-    TFontBackSide();
+    BackSideFont();
 };
-class TFontProfession : public TDtkFont
+class ProfessionFont : public FieldFont
 {
 public:
-    TFontProfession();
+    ProfessionFont();
 };
 
 // The six field fonts by role, each an instance of its own class.
@@ -65,7 +65,7 @@ public:
     FieldFonts &operator=(const FieldFonts &other);
 
     static constexpr int Count = 6;
-    static bool isRole(int role) { return role >= RoleSeriaNumb && role <= RoleProfession; }
+    static bool isRole(int role) { return role >= RoleSeriesNumber && role <= RoleProfession; }
 
     QFont &font(int role);
     const QFont &font(int role) const;
@@ -74,12 +74,12 @@ public:
     // Replaces every font by a fresh instance of its class.
     void restoreDefaults();
 
-    static std::unique_ptr<TDtkFont> createDefault(int role);
+    static std::unique_ptr<FieldFont> createDefault(int role);
     // Section of the settings store that holds the font of the role.
     static QString sectionName(int role);
     // Caption of the role's item in the fonts menu.
     static QString menuCaption(int role);
 
 private:
-    std::unique_ptr<TDtkFont> m_fonts[Count];
+    std::unique_ptr<FieldFont> m_fonts[Count];
 };

@@ -49,8 +49,8 @@ enum class RunKind { LeftPage, RightPage, Attestation };
 class FrontTable
 {
 public:
-    FrontTable(DrawSurface &surface, const BlankModel &model, const TPupil &pupil)
-        : s(surface), m(model), p(pupil), lay(model.layout), female(isFemale(pupil.Gender))
+    FrontTable(DrawSurface &surface, const Document &model, const Graduate &pupil)
+        : s(surface), m(model), p(pupil), lay(model.layout), female(isFemale(pupil.gender))
     {
     }
 
@@ -58,19 +58,19 @@ public:
     // take a row per piece, on the left page at the cost of its limit.
     bool rowRun(int start, int limit, RunKind kind)
     {
-        const QStringList &names = kind == RunKind::Attestation ? m.DpaNames : m.SubjectNames;
-        const QStringList &values = kind == RunKind::Attestation ? p.DPA : p.Marks;
+        const QStringList &names = kind == RunKind::Attestation ? m.attestationNames : m.subjectNames;
+        const QStringList &values = kind == RunKind::Attestation ? p.attestationResults : p.marks;
         int skipped = 0;
         bool drawn = false;
         int i = start;
         t.stopIndex = i;
-        if (p.SubjCount == 0)
+        if (p.subjectCount == 0)
             return false;
-        if (kind == RunKind::Attestation && !m.options.DpaAfterSubjects) {
+        if (kind == RunKind::Attestation && !m.options.attestationAfterSubjects) {
             // A broken attestation name ends on the last line of the right page.
-            t.cursor = lay.y(L::RightLastLine);
-            if (!m.DpaNames.isEmpty())
-                t.cursor -= m.DpaNames.constFirst().count(QLatin1Char('*')) * pR();
+            t.cursor = lay.y(L::RightLastRow);
+            if (!m.attestationNames.isEmpty())
+                t.cursor -= m.attestationNames.constFirst().count(QLatin1Char('*')) * pR();
         }
         while (i <= limit + skipped && i < names.size() && i < values.size()) {
             QString name = names.at(i);
@@ -87,14 +87,14 @@ public:
             word = Vocabulary::withGenderEnding(word, female);
             int star;
             while ((star = name.indexOf(QLatin1Char('*'))) >= 0) {
-                TextOutMm(s, t.subjX + 1, name.left(star), t.cursor);
+                drawTextMm(s, t.subjX + 1, name.left(star), t.cursor);
                 name = name.mid(star + 1);
                 t.cursor += t.pitch;
                 if (kind == RunKind::LeftPage)
                     --limit;
             }
-            TextOutMm(s, t.subjX + 1, name, t.cursor);
-            TextOutMm(s, t.markX + 1, word, t.cursor);
+            drawTextMm(s, t.subjX + 1, name, t.cursor);
+            drawTextMm(s, t.markX + 1, word, t.cursor);
             drawn = true;
             t.cursor += t.pitch;
             ++i;
@@ -107,13 +107,13 @@ public:
     // right page's last line (or starting after the last subject).
     bool freeAttestationLines()
     {
-        const int n = p.DPA.size();
-        const double bottom = m.options.DpaAfterSubjects ? t.cursor + (n - 1) * pR() : lay.y(L::RightLastLine);
+        const int n = p.attestationResults.size();
+        const double bottom = m.options.attestationAfterSubjects ? t.cursor + (n - 1) * pR() : lay.y(L::RightLastRow);
         bool drawn = false;
         for (int i = 0; i < n; ++i) {
-            if (p.DPA.at(i).isEmpty())
+            if (p.attestationResults.at(i).isEmpty())
                 continue;
-            TextOutMm(s, lay.x(L::RightLastLine) + 1, p.DPA.at(i), bottom - (n - 1 - i) * pR());
+            drawTextMm(s, lay.x(L::RightLastRow) + 1, p.attestationResults.at(i), bottom - (n - 1 - i) * pR());
             drawn = true;
         }
         return drawn;
@@ -123,23 +123,23 @@ public:
     // sheet when it can be, else as the free lines; state tells which.
     void draw(AttestationEntry *state)
     {
-        ApplyFieldFont(s, m.fonts.font(RoleSubjMark));
+        applyFieldFont(s, m.fonts.font(RoleSubjectMark));
 
         t.pitch = pL();
-        t.subjX = lay.x(L::LeftFirstSubjLine);
-        t.markX = lay.x(L::LeftFirstMarkLine);
-        t.cursor = lay.y(L::LeftFirstSubjLine);
-        rowRun(0, m.options.AllowDopBottomRow ? 8 : 7, RunKind::LeftPage);
+        t.subjX = lay.x(L::LeftFirstSubject);
+        t.markX = lay.x(L::LeftFirstMark);
+        t.cursor = lay.y(L::LeftFirstSubject);
+        rowRun(0, m.options.useExtraBottomRow ? 8 : 7, RunKind::LeftPage);
         const int leftStop = t.stopIndex;
 
         t.pitch = pR();
-        t.subjX = lay.x(L::RightFirstSubjLine);
-        t.markX = lay.x(L::RightFirstMarkLine);
-        t.cursor = lay.y(L::RightFirstSubjLine) - (m.options.AllowDopTopRow ? pR() : 0.0);
-        rowRun(leftStop, p.Marks.size() - 1, RunKind::RightPage);
+        t.subjX = lay.x(L::RightFirstSubject);
+        t.markX = lay.x(L::RightFirstMark);
+        t.cursor = lay.y(L::RightFirstSubject) - (m.options.useExtraTopRow ? pR() : 0.0);
+        rowRun(leftStop, p.marks.size() - 1, RunKind::RightPage);
 
         bool structured = false;
-        if (p.DPA.size() == 1 && !m.DpaNames.isEmpty())
+        if (p.attestationResults.size() == 1 && !m.attestationNames.isEmpty())
             structured = rowRun(0, 0, RunKind::Attestation);
         if (structured)
             *state = AttestationEntry::NotApplicable;
@@ -148,12 +148,12 @@ public:
     }
 
 private:
-    double pL() const { return (lay.y(L::LeftLastLine) - lay.y(L::LeftFirstSubjLine)) / 7; }
-    double pR() const { return (lay.y(L::RightLastLine) - lay.y(L::RightFirstSubjLine)) / 22; }
+    double pL() const { return (lay.y(L::LeftLastRow) - lay.y(L::LeftFirstSubject)) / 7; }
+    double pR() const { return (lay.y(L::RightLastRow) - lay.y(L::RightFirstSubject)) / 22; }
 
     DrawSurface &s;
-    const BlankModel &m;
-    const TPupil &p;
+    const Document &m;
+    const Graduate &p;
     const BlankLayout &lay;
     const bool female;
     TableState t;
@@ -171,174 +171,174 @@ void setImitationFont(DrawSurface &s, float zoom, int heightAtZoom1)
 
 } // namespace
 
-void FrontSharedPlacement(DrawSurface &s, const BlankModel &m)
+void drawFrontGroupData(DrawSurface &s, const Document &m)
 {
     const BlankLayout &lay = m.layout;
-    const SharedData &d = m.shared;
-    if (m.parts.SchoolName) {
-        ApplyFieldFont(s, smallBold());
-        TextInSegment(s, lay.segment(L::BeginDayLine), twoDigitDay(d.BeginDate));
-        TextOutMm(s, lay.x(L::BeginMonthLine) + 2, m.vocabulary.monthName(d.BeginDate.month()), lay.y(L::BeginDayLine));
-        TextOutMm(s, lay.x(L::BeginYearLine) + 1, twoDigitYear(d.BeginDate), lay.y(L::BeginYearLine));
-        TextInSegment(s, lay.segment(L::EndDayLine), twoDigitDay(d.EndDate));
-        TextOutMm(s, lay.x(L::BeginMonthLine) + 2, m.vocabulary.monthName(d.EndDate.month()), lay.y(L::EndDayLine));
-        TextOutMm(s, lay.x(L::BeginYearLine) + 1, twoDigitYear(d.EndDate), lay.y(L::EndDayLine));
+    const GroupData &d = m.groupData;
+    if (m.parts.school) {
+        applyFieldFont(s, smallBold());
+        textInSegment(s, lay.segment(L::StudyStartDay), twoDigitDay(d.studyStart));
+        drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyStart.month()), lay.y(L::StudyStartDay));
+        drawTextMm(s, lay.x(L::StudyStartYear) + 1, twoDigitYear(d.studyStart), lay.y(L::StudyStartYear));
+        textInSegment(s, lay.segment(L::StudyEndDay), twoDigitDay(d.studyEnd));
+        drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyEnd.month()), lay.y(L::StudyEndDay));
+        drawTextMm(s, lay.x(L::StudyStartYear) + 1, twoDigitYear(d.studyEnd), lay.y(L::StudyEndDay));
 
-        ApplyFieldFont(s, m.fonts.font(RoleSchool));
-        TextCenterMm(s, lay.CenterXmm, d.SchoolName1, lay.y(L::School1Line));
-        TextCenterMm(s, lay.CenterXmm, d.SchoolName2, lay.y(L::School2Line));
+        applyFieldFont(s, m.fonts.font(RoleSchool));
+        drawCentredTextMm(s, lay.centreXmm, d.schoolLine1, lay.y(L::School1));
+        drawCentredTextMm(s, lay.centreXmm, d.schoolLine2, lay.y(L::School2));
     }
-    if (m.parts.Profession) {
-        ApplyFieldFont(s, m.fonts.font(RoleProfession));
-        TextOutMm(s, lay.x(L::Profession1Line) + 1, d.Profession1, lay.y(L::Profession1Line));
-        TextOutMm(s, lay.x(L::Profession3Line), d.Profession2,
-                  (lay.y(L::Profession1Line) + lay.y(L::Profession3Line)) / 2);
-        TextOutMm(s, lay.x(L::Profession3Line), d.Profession3, lay.y(L::Profession3Line));
+    if (m.parts.profession) {
+        applyFieldFont(s, m.fonts.font(RoleProfession));
+        drawTextMm(s, lay.x(L::Profession1) + 1, d.professionLine1, lay.y(L::Profession1));
+        drawTextMm(s, lay.x(L::Profession3), d.professionLine2,
+                  (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
+        drawTextMm(s, lay.x(L::Profession3), d.professionLine3, lay.y(L::Profession3));
     }
 }
 
-void FrontPlacement(DrawSurface &s, BlankModel &m)
+void drawFrontData(DrawSurface &s, Document &m)
 {
-    FrontSharedPlacement(s, m);
-    const TPupil *pupil = m.currentPupil();
-    if (m.Pupils.isEmpty() || !pupil)
+    drawFrontGroupData(s, m);
+    const Graduate *pupil = m.currentPupil();
+    if (m.graduates.isEmpty() || !pupil)
         return;
     const BlankLayout &lay = m.layout;
 
-    if (m.parts.SeriaNumb) {
-        ApplyFieldFont(s, m.fonts.font(RoleSeriaNumb));
-        TextOutMm(s, lay.x(L::SeriaLine) + 1, pupil->Seria, lay.y(L::SeriaLine));
-        TextOutMm(s, lay.x(L::NumberLine) + 3, pupil->Number, lay.y(L::NumberLine));
+    if (m.parts.seriesAndNumber) {
+        applyFieldFont(s, m.fonts.font(RoleSeriesNumber));
+        drawTextMm(s, lay.x(L::Series) + 1, pupil->series, lay.y(L::Series));
+        drawTextMm(s, lay.x(L::Number) + 3, pupil->number, lay.y(L::Number));
     }
-    const QFont &fio = m.fonts.font(RoleFIO);
-    ApplyFieldFont(s, fio);
-    if (m.parts.FIO) {
-        const FioLines name = splitFio(pupil->FIO);
-        TextCenterMm(s, lay.CenterXmm, name.line1, lay.y(L::Fio1Line));
-        TextCenterMm(s, lay.CenterXmm, name.line2, lay.y(L::Fio2Line));
-        ApplyFieldFont(s, smallBold(fio.family()));
-        const bool female = isFemale(pupil->Gender);
-        TextOutMm(s, lay.x(L::TopGenderLine) + 1, topGenderEnding(female), lay.y(L::TopGenderLine));
-        TextOutMm(s, lay.x(L::LowerGenderLine) + 1, lowerGenderEnding(female), lay.y(L::LowerGenderLine));
+    const QFont &fio = m.fonts.font(RoleFullName);
+    applyFieldFont(s, fio);
+    if (m.parts.fullName) {
+        const NameLines name = splitFullName(pupil->fullName);
+        drawCentredTextMm(s, lay.centreXmm, name.line1, lay.y(L::FullName1));
+        drawCentredTextMm(s, lay.centreXmm, name.line2, lay.y(L::FullName2));
+        applyFieldFont(s, smallBold(fio.family()));
+        const bool female = isFemale(pupil->gender);
+        drawTextMm(s, lay.x(L::TopGenderEnding) + 1, topGenderEnding(female), lay.y(L::TopGenderEnding));
+        drawTextMm(s, lay.x(L::LowerGenderEnding) + 1, lowerGenderEnding(female), lay.y(L::LowerGenderEnding));
     }
-    if (m.parts.Marks) {
+    if (m.parts.marks) {
         FrontTable(s, m, *pupil).draw(&m.attestation);
         m.previewHint = m.attestation == AttestationEntry::NotApplicable ? QString() : AttestationEntryHint;
     }
 }
 
-void BackPlacement(DrawSurface &s, const BlankModel &m)
+void drawBackData(DrawSurface &s, const Document &m)
 {
     const BlankLayout &lay = m.layout;
-    const SharedData &d = m.shared;
-    ApplyFieldFont(s, m.fonts.font(RoleBackSide));
-    if (m.parts.Qual) {
-        TextInSegment(s, lay.segment(L::ComissiaDayLine), twoDigitDay(d.ComissiaDate));
-        TextInSegment(s, lay.segment(L::ComissiaMonthLine), m.vocabulary.monthName(d.ComissiaDate.month()));
-        TextOutMm(s, lay.x(L::ComissiaYearLine) + 1, twoDigitYear(d.ComissiaDate), lay.y(L::ComissiaYearLine));
-        const double q = (lay.y(L::Qual4Line) - lay.y(L::Qual1Line)) / 3;
-        TextOutMm(s, lay.x(L::Qual1Line) + 1, d.Qualification.value(0), lay.y(L::Qual1Line));
+    const GroupData &d = m.groupData;
+    applyFieldFont(s, m.fonts.font(RoleBackSide));
+    if (m.parts.qualification) {
+        textInSegment(s, lay.segment(L::CommissionDay), twoDigitDay(d.commissionDecisionDate));
+        textInSegment(s, lay.segment(L::CommissionMonth), m.vocabulary.monthName(d.commissionDecisionDate.month()));
+        drawTextMm(s, lay.x(L::CommissionYear) + 1, twoDigitYear(d.commissionDecisionDate), lay.y(L::CommissionYear));
+        const double q = (lay.y(L::Qualification4) - lay.y(L::Qualification1)) / 3;
+        drawTextMm(s, lay.x(L::Qualification1) + 1, d.qualificationLines.value(0), lay.y(L::Qualification1));
         for (int k = 1; k <= 4; ++k)
-            TextOutMm(s, lay.x(L::Qual4Line) + 1, d.Qualification.value(k), lay.y(L::Qual1Line) + k * q);
+            drawTextMm(s, lay.x(L::Qualification4) + 1, d.qualificationLines.value(k), lay.y(L::Qualification1) + k * q);
     }
-    if (m.parts.Chiefs) {
-        TextOutMm(s, lay.x(L::GolovaLine) + 1, d.Golova, lay.y(L::GolovaLine));
-        TextOutMm(s, lay.x(L::DirectorLine) + 1, d.Director, lay.y(L::DirectorLine));
+    if (m.parts.signatories) {
+        drawTextMm(s, lay.x(L::CommissionHead) + 1, d.commissionHead, lay.y(L::CommissionHead));
+        drawTextMm(s, lay.x(L::Director) + 1, d.director, lay.y(L::Director));
     }
-    if (m.parts.DateRegNum) {
-        if (const TPupil *pupil = m.currentPupil())
-            TextOutMm(s, lay.x(L::RegNumLine) + 1, pupil->RegNum, lay.y(L::RegNumLine));
-        TextInSegment(s, lay.segment(L::DayLine), twoDigitDay(d.IssueDate));
-        TextInSegment(s, lay.segment(L::MonthLine), m.vocabulary.monthName(d.IssueDate.month()));
-        TextOutMm(s, lay.x(L::YearLine) + 1, twoDigitYear(d.IssueDate), lay.y(L::YearLine));
+    if (m.parts.issueDateAndRegistration) {
+        if (const Graduate *pupil = m.currentPupil())
+            drawTextMm(s, lay.x(L::RegistrationNumber) + 1, pupil->registrationNumber, lay.y(L::RegistrationNumber));
+        textInSegment(s, lay.segment(L::IssueDay), twoDigitDay(d.issueDate));
+        textInSegment(s, lay.segment(L::IssueMonth), m.vocabulary.monthName(d.issueDate.month()));
+        drawTextMm(s, lay.x(L::IssueYear) + 1, twoDigitYear(d.issueDate), lay.y(L::IssueYear));
     }
 }
 
-void PlaceSide(DrawSurface &surface, BlankModel &model)
+void drawDataSide(DrawSurface &surface, Document &model)
 {
     if (model.backSide)
-        BackPlacement(surface, model);
+        drawBackData(surface, model);
     else
-        FrontPlacement(surface, model);
+        drawFrontData(surface, model);
 }
 
-QPoint FrontImitation(DrawSurface &s, const BlankModel &m)
+QPoint drawFrontBlank(DrawSurface &s, const Document &m)
 {
     const BlankLayout &lay = m.layout;
     setImitationFont(s, s.mapping().zoomFactor(), 14);
 
-    TextCenterMm(s, lay.CenterXmm, QStringLiteral("ДОДАТОК ДО ДИПЛОМА"), 13);
-    TextCenterMm(s, lay.CenterXmm, QStringLiteral("кваліфікованого робітника"), 18);
-    TextOutMm(s, lay.x(L::SeriaLine) + lay.length(L::SeriaLine) + 1, QStringLiteral("№"), lay.y(L::SeriaLine));
-    TextOutMm(s, lay.x(L::Fio1Line), QStringLiteral("навча"), lay.y(L::BeginDayLine));
-    TextOutMm(s, lay.x(L::BeginDayLine) - 5, QStringLiteral("з"), lay.y(L::BeginDayLine));
-    TextOutMm(s, lay.x(L::BeginYearLine) - 5, QStringLiteral("20"), lay.y(L::BeginYearLine));
-    HorzLineMm(s, lay.x(L::BeginMonthLine), 28, lay.y(L::EndDayLine));
-    HorzLineMm(s, lay.x(L::BeginYearLine), 7, lay.y(L::EndDayLine));
-    TextOutMm(s, lay.x(L::EndDayLine) - 5, QStringLiteral("по"), lay.y(L::EndDayLine));
-    TextOutMm(s, lay.x(L::BeginYearLine) - 5, QStringLiteral("20"), lay.y(L::EndDayLine));
-    TextOutMm(s, lay.x(L::School1Line), QStringLiteral("у"), lay.y(L::School1Line));
-    TextOutMm(s, lay.x(L::Fio1Line), QStringLiteral("за професією"), lay.y(L::Profession1Line));
-    HorzLineMm(s, lay.x(L::Fio1Line), 98, (lay.y(L::Profession1Line) + lay.y(L::Profession3Line)) / 2);
-    TextOutMm(s, lay.x(L::Fio1Line), QStringLiteral("і одержа"), lay.y(L::LowerGenderLine));
-    TextOutMm(s, lay.x(L::LowerGenderLine) + 11, QStringLiteral("такі оцінки з навчальних предметів:"),
-              lay.y(L::LowerGenderLine));
-    TextOutMm(s, lay.x(L::LeftFirstSubjLine) + 18, QStringLiteral("назва предмета"), lay.y(L::LeftFirstSubjLine) - 5);
-    TextOutMm(s, lay.x(L::LeftFirstMarkLine) + 12, QStringLiteral("бал"), lay.y(L::LeftFirstMarkLine) - 5);
+    drawCentredTextMm(s, lay.centreXmm, QStringLiteral("ДОДАТОК ДО ДИПЛОМА"), 13);
+    drawCentredTextMm(s, lay.centreXmm, QStringLiteral("кваліфікованого робітника"), 18);
+    drawTextMm(s, lay.x(L::Series) + lay.length(L::Series) + 1, QStringLiteral("№"), lay.y(L::Series));
+    drawTextMm(s, lay.x(L::FullName1), QStringLiteral("навча"), lay.y(L::StudyStartDay));
+    drawTextMm(s, lay.x(L::StudyStartDay) - 5, QStringLiteral("з"), lay.y(L::StudyStartDay));
+    drawTextMm(s, lay.x(L::StudyStartYear) - 5, QStringLiteral("20"), lay.y(L::StudyStartYear));
+    drawHorizontalLineMm(s, lay.x(L::StudyStartMonth), 28, lay.y(L::StudyEndDay));
+    drawHorizontalLineMm(s, lay.x(L::StudyStartYear), 7, lay.y(L::StudyEndDay));
+    drawTextMm(s, lay.x(L::StudyEndDay) - 5, QStringLiteral("по"), lay.y(L::StudyEndDay));
+    drawTextMm(s, lay.x(L::StudyStartYear) - 5, QStringLiteral("20"), lay.y(L::StudyEndDay));
+    drawTextMm(s, lay.x(L::School1), QStringLiteral("у"), lay.y(L::School1));
+    drawTextMm(s, lay.x(L::FullName1), QStringLiteral("за професією"), lay.y(L::Profession1));
+    drawHorizontalLineMm(s, lay.x(L::FullName1), 98, (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
+    drawTextMm(s, lay.x(L::FullName1), QStringLiteral("і одержа"), lay.y(L::LowerGenderEnding));
+    drawTextMm(s, lay.x(L::LowerGenderEnding) + 11, QStringLiteral("такі оцінки з навчальних предметів:"),
+              lay.y(L::LowerGenderEnding));
+    drawTextMm(s, lay.x(L::LeftFirstSubject) + 18, QStringLiteral("назва предмета"), lay.y(L::LeftFirstSubject) - 5);
+    drawTextMm(s, lay.x(L::LeftFirstMark) + 12, QStringLiteral("бал"), lay.y(L::LeftFirstMark) - 5);
 
     // The ruled rows of the table that are not layout lines themselves.
     auto rule = [&s](Segment subj, Segment mark, double pitch, int rowsInBoth) {
         for (int i = 0; i < rowsInBoth; ++i) {
-            subj.Y += pitch;
-            mark.Y += pitch;
-            SegmentLine(s, subj);
-            SegmentLine(s, mark);
+            subj.y += pitch;
+            mark.y += pitch;
+            segmentLine(s, subj);
+            segmentLine(s, mark);
         }
-        mark.Y += pitch;
-        SegmentLine(s, mark);
+        mark.y += pitch;
+        segmentLine(s, mark);
     };
-    const double pL = (lay.y(L::LeftLastLine) - lay.y(L::LeftFirstSubjLine)) / 7;
-    const double pR = (lay.y(L::RightLastLine) - lay.y(L::RightFirstSubjLine)) / 22;
-    rule(lay.segment(L::LeftFirstSubjLine), lay.segment(L::LeftFirstMarkLine), pL, 6);
-    rule(lay.segment(L::RightFirstSubjLine), lay.segment(L::RightFirstMarkLine), pR, 21);
+    const double pL = (lay.y(L::LeftLastRow) - lay.y(L::LeftFirstSubject)) / 7;
+    const double pR = (lay.y(L::RightLastRow) - lay.y(L::RightFirstSubject)) / 22;
+    rule(lay.segment(L::LeftFirstSubject), lay.segment(L::LeftFirstMark), pL, 6);
+    rule(lay.segment(L::RightFirstSubject), lay.segment(L::RightFirstMark), pR, 21);
 
     const double scale = s.mapping().scale();
-    return QPoint(Numbers::nearest(lay.x(L::RightLastLine) * scale),
-                  Numbers::nearest((lay.y(L::RightLastLine) - 5 * pR) * scale));
+    return QPoint(Numbers::nearest(lay.x(L::RightLastRow) * scale),
+                  Numbers::nearest((lay.y(L::RightLastRow) - 5 * pR) * scale));
 }
 
-void BackImitation(DrawSurface &s, const BlankModel &m)
+void drawBackBlank(DrawSurface &s, const Document &m)
 {
     const BlankLayout &lay = m.layout;
     setImitationFont(s, s.mapping().zoomFactor(), 13);
-    const int left = lay.x(L::Qual4Line);
-    const double q = (lay.y(L::Qual4Line) - lay.y(L::Qual1Line)) / 3;
+    const int left = lay.x(L::Qualification4);
+    const double q = (lay.y(L::Qualification4) - lay.y(L::Qualification1)) / 3;
 
-    TextOutMm(s, left, QStringLiteral("Рішенням державної кваліфікаційної комісії"), 22);
-    TextOutMm(s, left, QStringLiteral("від"), lay.y(L::ComissiaDayLine));
-    TextOutMm(s, lay.x(L::ComissiaYearLine) - 5, QStringLiteral("20"), lay.y(L::ComissiaYearLine));
-    TextOutMm(s, lay.x(L::ComissiaYearLine) + 10, QStringLiteral("р. йому (їй)"), lay.y(L::ComissiaYearLine));
-    TextOutMm(s, left, QStringLiteral("присвоєно кваліфікацію"), lay.y(L::Qual1Line));
-    Segment row = lay.segment(L::Qual4Line);
-    row.Y = lay.y(L::Qual4Line) - q;
-    SegmentLine(s, row);
-    row.Y = lay.y(L::Qual4Line) - 2 * q;
-    SegmentLine(s, row);
+    drawTextMm(s, left, QStringLiteral("Рішенням державної кваліфікаційної комісії"), 22);
+    drawTextMm(s, left, QStringLiteral("від"), lay.y(L::CommissionDay));
+    drawTextMm(s, lay.x(L::CommissionYear) - 5, QStringLiteral("20"), lay.y(L::CommissionYear));
+    drawTextMm(s, lay.x(L::CommissionYear) + 10, QStringLiteral("р. йому (їй)"), lay.y(L::CommissionYear));
+    drawTextMm(s, left, QStringLiteral("присвоєно кваліфікацію"), lay.y(L::Qualification1));
+    Segment row = lay.segment(L::Qualification4);
+    row.y = lay.y(L::Qualification4) - q;
+    segmentLine(s, row);
+    row.y = lay.y(L::Qualification4) - 2 * q;
+    segmentLine(s, row);
 
     QFont italic = s.font();
     italic.setItalic(true);
     const int height = s.fontHeight();
     s.setFont(italic);
     s.setFontHeight(height);
-    TextOutMm(s, left, QStringLiteral("Голова державної"), lay.y(L::GolovaLine) - 10);
-    TextOutMm(s, left, QStringLiteral("кваліфікаційної комісії"), lay.y(L::GolovaLine) - 6);
-    TextOutMm(s, left, QStringLiteral("Директор"), lay.y(L::DirectorLine));
+    drawTextMm(s, left, QStringLiteral("Голова державної"), lay.y(L::CommissionHead) - 10);
+    drawTextMm(s, left, QStringLiteral("кваліфікаційної комісії"), lay.y(L::CommissionHead) - 6);
+    drawTextMm(s, left, QStringLiteral("Директор"), lay.y(L::Director));
     QFont upright = s.font();
     upright.setItalic(false);
     s.setFont(upright);
     s.setFontHeight(height);
 
-    TextOutMm(s, lay.x(L::YearLine) - 5, QStringLiteral("20"), lay.y(L::YearLine));
-    TextOutMm(s, lay.x(L::YearLine) + lay.length(L::YearLine) + 1, QStringLiteral("р."), lay.y(L::YearLine));
-    TextOutMm(s, lay.x(L::RegNumLine) - 35, QStringLiteral("Реєстраційний номер"), lay.y(L::RegNumLine));
+    drawTextMm(s, lay.x(L::IssueYear) - 5, QStringLiteral("20"), lay.y(L::IssueYear));
+    drawTextMm(s, lay.x(L::IssueYear) + lay.length(L::IssueYear) + 1, QStringLiteral("р."), lay.y(L::IssueYear));
+    drawTextMm(s, lay.x(L::RegistrationNumber) - 35, QStringLiteral("Реєстраційний номер"), lay.y(L::RegistrationNumber));
 }

@@ -4,7 +4,7 @@
 #include <QString>
 
 class DrawSurface;
-struct BlankModel;
+struct Document;
 
 // The hint the preview shows while the attestation results are to be typed.
 extern const QString AttestationEntryHint;
@@ -15,16 +15,16 @@ extern const QString AttestationEntryHint;
 
 // The inner spread (pages 2 and 3) of the current graduate. Leaves the
 // attestation entry state and the preview hint in the model.
-void FrontPlacement(DrawSurface &surface, BlankModel &model);
+void drawFrontData(DrawSurface &surface, Document &model);
 // Dates, school lines and profession lines: the data common to the group.
-void FrontSharedPlacement(DrawSurface &surface, const BlankModel &model);
+void drawFrontGroupData(DrawSurface &surface, const Document &model);
 // The outer side (pages 1 and 4).
-void BackPlacement(DrawSurface &surface, const BlankModel &model);
+void drawBackData(DrawSurface &surface, const Document &model);
 // The side the model says is shown.
-void PlaceSide(DrawSurface &surface, BlankModel &model);
+void drawDataSide(DrawSurface &surface, Document &model);
 
 // The grey picture of the pre-printed blank, drawn on the preview's
 // imitation layer only. The front one returns where the attestation entry
 // field goes, in pixels of the preview.
-QPoint FrontImitation(DrawSurface &surface, const BlankModel &model);
-void BackImitation(DrawSurface &surface, const BlankModel &model);
+QPoint drawFrontBlank(DrawSurface &surface, const Document &model);
+void drawBackBlank(DrawSurface &surface, const Document &model);

@@ -16,14 +16,14 @@ double previewScale(const DrawSurface &surface)
 
 } // namespace
 
-void TextOutMm(DrawSurface &surface, int x, const QString &text, double y)
+void drawTextMm(DrawSurface &surface, int x, const QString &text, double y)
 {
     const int h = surface.textHeight(text);
     const DeviceMapping &m = surface.mapping();
     surface.textOut(m.x(x), m.y(y) - h, text);
 }
 
-void TextCenterMm(DrawSurface &surface, int x, const QString &text, double y)
+void drawCentredTextMm(DrawSurface &surface, int x, const QString &text, double y)
 {
     const int w = surface.textWidth(text);
     const int h = surface.textHeight(text);
@@ -34,30 +34,30 @@ void TextCenterMm(DrawSurface &surface, int x, const QString &text, double y)
     surface.textOut(left, m.y(y) - h, text);
 }
 
-void TextInSegment(DrawSurface &surface, const Segment &segment, const QString &text)
+void textInSegment(DrawSurface &surface, const Segment &segment, const QString &text)
 {
     const int w = surface.textWidth(text);
     const int h = surface.textHeight(text);
     const DeviceMapping &m = surface.mapping();
-    const double centre = segment.X + segment.Length / 2.0;
+    const double centre = segment.x + segment.length / 2.0;
     const int left =
         m.isPrinter() ? m.x(centre) - nearest(w / 2.0) : nearest(centre * previewScale(surface) - w / 2.0);
-    surface.textOut(left, m.y(segment.Y) - h, text);
+    surface.textOut(left, m.y(segment.y) - h, text);
 }
 
-void HorzLineMm(DrawSurface &surface, int x, int length, double y)
+void drawHorizontalLineMm(DrawSurface &surface, int x, int length, double y)
 {
     const DeviceMapping &m = surface.mapping();
     const int dy = m.y(y);
     surface.line(m.x(x), dy, m.x(x + length), dy);
 }
 
-void SegmentLine(DrawSurface &surface, const Segment &segment)
+void segmentLine(DrawSurface &surface, const Segment &segment)
 {
-    HorzLineMm(surface, segment.X, segment.Length, segment.Y);
+    drawHorizontalLineMm(surface, segment.x, segment.length, segment.y);
 }
 
-void EraseBandMm(DrawSurface &surface, int x1, int x2, double y)
+void eraseBandMm(DrawSurface &surface, int x1, int x2, double y)
 {
     if (surface.isPrinter())
         return;
@@ -66,7 +66,7 @@ void EraseBandMm(DrawSurface &surface, int x1, int x2, double y)
     surface.fillRect(m.x(x1), bottom - surface.textHeight(QStringLiteral("l")), m.x(x2), bottom);
 }
 
-void EraseTextMm(DrawSurface &surface, int x, const QString &text, double y)
+void eraseTextMm(DrawSurface &surface, int x, const QString &text, double y)
 {
     if (surface.isPrinter())
         return;
@@ -77,7 +77,7 @@ void EraseTextMm(DrawSurface &surface, int x, const QString &text, double y)
     surface.fillRect(left, bottom - surface.textHeight(padded), left + w, bottom);
 }
 
-void ApplyFieldFont(DrawSurface &surface, const QFont &font)
+void applyFieldFont(DrawSurface &surface, const QFont &font)
 {
     surface.setFont(font);
     surface.setTextColor(Qt::black);

@@ -8,31 +8,31 @@ class QFont;
 // A stretch of a layout line, copied from it at the moment of drawing.
 struct Segment
 {
-    int X = 0;      // whole mm from the left edge of the paper
-    int Length = 0; // whole mm
-    double Y = 0;   // mm from the top edge of the paper
+    int x = 0;      // whole mm from the left edge of the paper
+    int length = 0; // whole mm
+    double y = 0;   // mm from the top edge of the paper
 };
 
 // Text primitives: the text stands on its line (the bottom of its cell at Y);
 // X is the cell's left edge or the point the cell is centred on. Nothing is
 // clipped, wrapped or shrunk.
-void TextOutMm(DrawSurface &surface, int x, const QString &text, double y);
-void TextCenterMm(DrawSurface &surface, int x, const QString &text, double y);
-void TextInSegment(DrawSurface &surface, const Segment &segment, const QString &text);
+void drawTextMm(DrawSurface &surface, int x, const QString &text, double y);
+void drawCentredTextMm(DrawSurface &surface, int x, const QString &text, double y);
+void textInSegment(DrawSurface &surface, const Segment &segment, const QString &text);
 
-void HorzLineMm(DrawSurface &surface, int x, int length, double y);
-void SegmentLine(DrawSurface &surface, const Segment &segment);
+void drawHorizontalLineMm(DrawSurface &surface, int x, int length, double y);
+void segmentLine(DrawSurface &surface, const Segment &segment);
 
 // Preview only (they draw nothing on paper): wipe a band one line of text
 // high, or the cell of a text centred on x, so a line being typed can be
 // drawn again.
-void EraseBandMm(DrawSurface &surface, int x1, int x2, double y);
-void EraseTextMm(DrawSurface &surface, int x, const QString &text, double y);
+void eraseBandMm(DrawSurface &surface, int x1, int x2, double y);
+void eraseTextMm(DrawSurface &surface, int x, const QString &text, double y);
 
 // Puts a field font (or any font given in points) in force on the surface.
 // Paper gets the true point size; the preview's data layer gets the pixel
 // height at the screen's resolution scaled by the zoom factor.
-void ApplyFieldFont(DrawSurface &surface, const QFont &font);
+void applyFieldFont(DrawSurface &surface, const QFont &font);
 
 // A character height in pixels after zooming: nearest(height × zoom).
 int scaledFontHeight(int height, float zoom);

@@ -14,7 +14,7 @@ namespace Update {
 
 QString manifestCopyPath()
 {
-    return Paths::DataDir() + QStringLiteral("last_versions.ini");
+    return Paths::dataDir() + QStringLiteral("last_versions.ini");
 }
 
 bool isSafeSetupFileName(const QString &name)
@@ -48,7 +48,7 @@ QString evaluateManifest(const IniFile &manifest, QString *importance, const QSt
     return setupFileName;
 }
 
-QString CheckUpdate(WebClient &client, QString *importance)
+QString checkForUpdate(WebClient &client, QString *importance)
 {
     WebClient::FetchOptions options;
     options.maxBytes = kManifestMaxBytes;

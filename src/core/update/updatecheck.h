@@ -33,6 +33,6 @@ QString evaluateManifest(const IniFile &manifest, QString *importance, const QSt
 
 // Fetches the manifest from the site into the data folder and evaluates it
 // against the program's version. Never throws.
-QString CheckUpdate(WebClient &client, QString *importance);
+QString checkForUpdate(WebClient &client, QString *importance);
 
 } // namespace Update

@@ -17,14 +17,14 @@ QString withSeparator(const QString &dir)
 
 namespace Paths {
 
-QString ProgramDir()
+QString programDir()
 {
     if (g_programDir.isEmpty() && QCoreApplication::instance())
         g_programDir = withSeparator(QCoreApplication::applicationDirPath());
     return g_programDir;
 }
 
-QString DataDir()
+QString dataDir()
 {
     return g_dataDir;
 }
@@ -49,7 +49,7 @@ bool init(QString *error)
 
 QString findProgramFile(const QString &fileName)
 {
-    const QString beside = ProgramDir() + fileName;
+    const QString beside = programDir() + fileName;
     if (QFileInfo::exists(beside))
         return beside;
     const QString installed = QStandardPaths::locate(QStandardPaths::AppDataLocation, fileName);

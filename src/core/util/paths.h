@@ -6,11 +6,11 @@
 namespace Paths {
 
 // The executable's folder, ending with a separator.
-QString ProgramDir();
+QString programDir();
 // The per-user data folder (".../Blankar/"), ending with a separator.
-QString DataDir();
+QString dataDir();
 
-// Sets both folders and creates DataDir with its missing parents.
+// Sets both folders and creates dataDir with its missing parents.
 // Returns false with a message when the data folder cannot be made.
 bool init(QString *error = nullptr);
 

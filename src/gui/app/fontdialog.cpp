@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFontDialog::TFontDialog(QWidget *parent)
+FontDialog::FontDialog(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FontDlg"));
@@ -54,20 +54,20 @@ TFontDialog::TFontDialog(QWidget *parent)
     buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &TFontDialog::applyClicked);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &FontDialog::applyClicked);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(sampleBox);
     layout->addWidget(buttons);
 
-    connect(cbFace, &QFontComboBox::currentFontChanged, this, &TFontDialog::updateSample);
-    connect(sbSize, qOverload<int>(&QSpinBox::valueChanged), this, &TFontDialog::updateSample);
-    connect(chkBold, &QCheckBox::toggled, this, &TFontDialog::updateSample);
-    connect(chkItalic, &QCheckBox::toggled, this, &TFontDialog::updateSample);
+    connect(cbFace, &QFontComboBox::currentFontChanged, this, &FontDialog::updateSample);
+    connect(sbSize, qOverload<int>(&QSpinBox::valueChanged), this, &FontDialog::updateSample);
+    connect(chkBold, &QCheckBox::toggled, this, &FontDialog::updateSample);
+    connect(chkItalic, &QCheckBox::toggled, this, &FontDialog::updateSample);
 }
 
-QFont TFontDialog::selectedFont() const
+QFont FontDialog::selectedFont() const
 {
     QFont f(cbFace->currentFont().family());
     f.setPointSize(sbSize->value());
@@ -76,7 +76,7 @@ QFont TFontDialog::selectedFont() const
     return f;
 }
 
-void TFontDialog::setSelectedFont(const QFont &font)
+void FontDialog::setSelectedFont(const QFont &font)
 {
     // Keep the face name as the field font has it ("Times New Roman"), even
     // where the system shows it under the name of a metric-compatible face.
@@ -90,7 +90,7 @@ void TFontDialog::setSelectedFont(const QFont &font)
     updateSample();
 }
 
-void TFontDialog::updateSample()
+void FontDialog::updateSample()
 {
     QFont f = selectedFont();
     f.setPointSize(qMin(f.pointSize(), 28));

@@ -11,12 +11,12 @@ class QSpinBox;
 
 // Choice of a field font: face (scalable faces only), size, bold and italic,
 // with an Apply button that puts the font in force without closing.
-class TFontDialog : public QDialog
+class FontDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TFontDialog(QWidget *parent = nullptr);
+    explicit FontDialog(QWidget *parent = nullptr);
 
     QFont selectedFont() const;
     void setSelectedFont(const QFont &font);

@@ -80,7 +80,7 @@ DroppedFileKind classifyDroppedFile(const QString &path)
     return DroppedFileKind::Refused;
 }
 
-TMainF::TMainF(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
 {
     initResources();
@@ -102,8 +102,8 @@ TMainF::TMainF(QWidget *parent)
     createWaitPanel();
     createPrintCommands();
 
-    m_fontDlg = new TFontDialog(this);
-    connect(m_fontDlg, &TFontDialog::applyClicked, this, &TMainF::FontDlgApply);
+    m_fontDlg = new FontDialog(this);
+    connect(m_fontDlg, &FontDialog::applyClicked, this, &MainWindow::FontDlgApply);
 
     UpdateTimer = new QTimer(this);
     UpdateTimer->setObjectName(QStringLiteral("UpdateTimer"));
@@ -115,7 +115,7 @@ TMainF::TMainF(QWidget *parent)
     resize(1262, 747);
 }
 
-TMainF::~TMainF()
+MainWindow::~MainWindow()
 {
     setAcceptDrops(false);
     // Closing saved the store already and could report a failure; a window that
@@ -125,17 +125,17 @@ TMainF::~TMainF()
         saveStoreQuietly();
 }
 
-QAction *TMainF::action(const QString &name) const
+QAction *MainWindow::action(const QString &name) const
 {
     return findChild<QAction *>(name);
 }
 
-QLabel *TMainF::statusPanel(int index) const
+QLabel *MainWindow::statusPanel(int index) const
 {
     return index >= 0 && index < 5 ? m_statusPanels[index] : nullptr;
 }
 
-void TMainF::runGuarded(const std::function<void()> &command)
+void MainWindow::runGuarded(const std::function<void()> &command)
 {
     try {
         command();
@@ -149,7 +149,7 @@ void TMainF::runGuarded(const std::function<void()> &command)
 // ---------------------------------------------------------------------------
 // Commands and menus
 
-void TMainF::createActions()
+void MainWindow::createActions()
 {
     auto make = [this](QAction *&slot, const char *name, const QString &caption, const QString &hint,
                        const QString &category, const char *iconName = nullptr,
@@ -251,28 +251,28 @@ void TMainF::createActions()
     };
     const PartSwitch switches[] = {
         {acPrintSeriaNumb, "acPrintSeriaNumb", QStringLiteral("Серію та № диплома"),
-         QStringLiteral("<b>Друкувати серію та № диплома</b><br>"), &PartSwitches::SeriaNumb},
+         QStringLiteral("<b>Друкувати серію та № диплома</b><br>"), &PartSwitches::seriesAndNumber},
         {acPrintFIO, "acPrintFIO", QStringLiteral("П.І.Б."),
-         QStringLiteral("<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"), &PartSwitches::FIO},
+         QStringLiteral("<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"), &PartSwitches::fullName},
         {acPrintSchoolName, "acPrintSchoolName", QStringLiteral("Назву навч. закладу та дати навчання"),
          QStringLiteral("<b>Друкувати назву навчального закладу та дати навчання</b><br>"),
-         &PartSwitches::SchoolName},
+         &PartSwitches::school},
         {acPrintProfession, "acPrintProfession", QStringLiteral("Професію"),
-         QStringLiteral("<b>Друкувати професію, за якою навчався</b><br>"), &PartSwitches::Profession},
+         QStringLiteral("<b>Друкувати професію, за якою навчався</b><br>"), &PartSwitches::profession},
         {acPrintMarks, "acPrintMarks", QStringLiteral("Оцінки"),
          QStringLiteral("<b>Друкувати оцінки</b><br>Друкувати підсумкові оцінки та оцінки за ДКА"),
-         &PartSwitches::Marks},
+         &PartSwitches::marks},
         {acPrintQual, "acPrintQual", QStringLiteral("Кваліфікацію"),
          QStringLiteral("<b>Друкувати кваліфікацію</b><br>Друкувати отриману кваліфікацію та дату її отримання"),
-         &PartSwitches::Qual},
+         &PartSwitches::qualification},
         {acPrintChiefs, "acPrintChiefs", QStringLiteral("Прізвища директора та голови комісії"),
          QStringLiteral("<b>Друкувати прізвища директора та голови комісії</b><br>Друкувати прізвища та "
                         "ініціали директора та голови комісії"),
-         &PartSwitches::Chiefs},
+         &PartSwitches::signatories},
         {acPrintDateRegNum, "acPrintDateRegNum", QStringLiteral("Реєстр. № та дату видачі"),
          QStringLiteral("<b>Друкувати реєстр. № та дату видачі</b><br>Друкувати реєстраційний номер та дату "
                         "видачі документа"),
-         &PartSwitches::DateRegNum},
+         &PartSwitches::issueDateAndRegistration},
     };
     for (const PartSwitch &s : switches) {
         make(s.slot, s.name, s.caption, s.hint, print, "print");
@@ -314,9 +314,9 @@ void TMainF::createActions()
     make(mDefaultFonts, "mDefaultFonts", QStringLiteral("Повернути всі шрифти за замовчуванням"), QString(), layout);
     mDefaultFonts->setData(RoleRestoreDefaults);
 
-    connect(mAllowDopBottomRow, &QAction::toggled, this, [this](bool on) { m_model.options.AllowDopBottomRow = on; });
-    connect(mAllowDopTopRow, &QAction::toggled, this, [this](bool on) { m_model.options.AllowDopTopRow = on; });
-    connect(mDpaAfterSubjects, &QAction::toggled, this, [this](bool on) { m_model.options.DpaAfterSubjects = on; });
+    connect(mAllowDopBottomRow, &QAction::toggled, this, [this](bool on) { m_model.options.useExtraBottomRow = on; });
+    connect(mAllowDopTopRow, &QAction::toggled, this, [this](bool on) { m_model.options.useExtraTopRow = on; });
+    connect(mDpaAfterSubjects, &QAction::toggled, this, [this](bool on) { m_model.options.attestationAfterSubjects = on; });
     connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
         runGuarded([this] {
             Redraw();
@@ -341,7 +341,7 @@ void TMainF::createActions()
     });
 }
 
-void TMainF::createMenus()
+void MainWindow::createMenus()
 {
     MainMenu = new ExtraLineMenu(kProduct, this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
@@ -387,7 +387,7 @@ void TMainF::createMenus()
 
     FontsMenu = new QMenu(this);
     FontsMenu->setObjectName(QStringLiteral("FontsMenu"));
-    const int menuOrder[] = {RoleSeriaNumb, RoleFIO, RoleSchool, RoleProfession, RoleSubjMark, -2, RoleBackSide, -2};
+    const int menuOrder[] = {RoleSeriesNumber, RoleFullName, RoleSchool, RoleProfession, RoleSubjectMark, -2, RoleBackSide, -2};
     for (int role : menuOrder) {
         if (role == -2) {
             FontsMenu->addSeparator();
@@ -404,7 +404,7 @@ void TMainF::createMenus()
 // ---------------------------------------------------------------------------
 // Ribbon
 
-void TMainF::createRibbon()
+void MainWindow::createRibbon()
 {
     sCoolBar1 = new QWidget(this);
     sCoolBar1->setObjectName(QStringLiteral("sCoolBar1"));
@@ -518,18 +518,18 @@ void TMainF::createRibbon()
 
     sPageControl1->setCurrentIndex(1);
     m_ribbonPage = 1;
-    connect(sPageControl1, &QTabWidget::currentChanged, this, &TMainF::ribbonPageChanged);
+    connect(sPageControl1, &QTabWidget::currentChanged, this, &MainWindow::ribbonPageChanged);
 
     setMenuWidget(sCoolBar1);
 }
 
-void TMainF::showMainMenu()
+void MainWindow::showMainMenu()
 {
     QTabBar *bar = sPageControl1->tabBar();
     MainMenu->popup(bar->mapToGlobal(bar->tabRect(0).bottomLeft()));
 }
 
-void TMainF::ribbonPageChanged(int index)
+void MainWindow::ribbonPageChanged(int index)
 {
     if (index == 0) {
         // "Файл" is not a page: it opens the main menu and the page stays.
@@ -548,7 +548,7 @@ void TMainF::ribbonPageChanged(int index)
 // ---------------------------------------------------------------------------
 // Regions
 
-void TMainF::createCentralArea()
+void MainWindow::createCentralArea()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("CentralArea"));
@@ -621,7 +621,7 @@ void TMainF::createCentralArea()
     setCentralWidget(central);
 }
 
-void TMainF::createStatusBar()
+void MainWindow::createStatusBar()
 {
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("sStatusBar"));
@@ -673,7 +673,7 @@ void TMainF::createStatusBar()
     setStatusBar(bar);
 }
 
-void TMainF::createWaitPanel()
+void MainWindow::createWaitPanel()
 {
     WaitPanel = new QFrame(this);
     WaitPanel->setObjectName(QStringLiteral("WaitPanel"));
@@ -708,16 +708,16 @@ void TMainF::createWaitPanel()
     WaitPanel->hide();
 }
 
-void TMainF::placeFloatingPanels()
+void MainWindow::placeFloatingPanels()
 {
     const int ribbonBottom = sCoolBar1->geometry().bottom() + 1;
     // The shared data float over the right page of the preview, so the school
     // lines on the left page stay in sight while they are typed.
     const int previewRight = sScrollBox->mapTo(this, QPoint(sScrollBox->width(), 0)).x();
-    SharedDataPanel->move(qMax(0, previewRight - SharedDataPanel->width() - 4), ribbonBottom);
-    BackSharedDataPanel->move(qMax(0, SharedDataPanel->x() - BackSharedDataPanel->width() - 4),
-                              SharedDataPanel->y() + SharedDataPanel->height() - BackSharedDataPanel->height());
-    PartialPrintPanel->move(PartialPrintPanel->x(), ribbonBottom);
+    m_sharedDataPanel->move(qMax(0, previewRight - m_sharedDataPanel->width() - 4), ribbonBottom);
+    m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
+                              m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
+    m_partialPrintPanel->move(m_partialPrintPanel->x(), ribbonBottom);
     if (WaitPanel->isVisible())
         WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
 }
@@ -725,7 +725,7 @@ void TMainF::placeFloatingPanels()
 // ---------------------------------------------------------------------------
 // Help, caption, wait panel
 
-void TMainF::ShowHelp(const QStringList &paragraphs)
+void MainWindow::ShowHelp(const QStringList &paragraphs)
 {
     m_helpText.clear();
     for (const QString &p : paragraphs)
@@ -735,13 +735,13 @@ void TMainF::ShowHelp(const QStringList &paragraphs)
     lblHelp1->setText(shown.trimmed());
 }
 
-QString TMainF::layoutName(const QString &lastFileName)
+QString MainWindow::layoutName(const QString &lastFileName)
 {
     const QString name = QFileInfo(lastFileName).completeBaseName();
     return name.isEmpty() ? QStringLiteral("За замовчуванням") : name;
 }
 
-QString TMainF::windowCaption(const QString &lastFileName, const QString &importedFileName)
+QString MainWindow::windowCaption(const QString &lastFileName, const QString &importedFileName)
 {
     QString sheet = QFileInfo(importedFileName).completeBaseName();
     if (!sheet.isEmpty())
@@ -750,19 +750,19 @@ QString TMainF::windowCaption(const QString &lastFileName, const QString &import
         .arg(kProduct, kCaptionVersion, sheet, layoutName(lastFileName));
 }
 
-QString TMainF::settingsDialogCaption(const QString &lastFileName)
+QString MainWindow::settingsDialogCaption(const QString &lastFileName)
 {
     return QStringLiteral("Налаштування макету бланка Додатку: \"%1\"").arg(layoutName(lastFileName));
 }
 
-void TMainF::UpdateCaption()
+void MainWindow::UpdateCaption()
 {
     setWindowTitle(windowCaption(m_lastFileName, m_importedFileName));
     if (m_settingsDialog)
         m_settingsDialog->setWindowTitle(settingsDialogCaption(m_lastFileName));
 }
 
-void TMainF::ShowWaitPanel(bool show, const QString &status)
+void MainWindow::ShowWaitPanel(bool show, const QString &status)
 {
     if (show) {
         // A click on "Зупинити" belongs to the work the panel is shown for,
@@ -779,13 +779,13 @@ void TMainF::ShowWaitPanel(bool show, const QString &status)
     }
 }
 
-void TMainF::setSettingsDialog(QDialog *dialog)
+void MainWindow::setSettingsDialog(QDialog *dialog)
 {
     m_settingsDialog = dialog;
     UpdateCaption();
 }
 
-void TMainF::setAboutBox(QDialog *dialog)
+void MainWindow::setAboutBox(QDialog *dialog)
 {
     m_aboutBox = dialog;
 }
@@ -793,7 +793,7 @@ void TMainF::setAboutBox(QDialog *dialog)
 // ---------------------------------------------------------------------------
 // Dropped files and files from the command line
 
-void TMainF::openFile(const QString &path)
+void MainWindow::openFile(const QString &path)
 {
     switch (classifyDroppedFile(path)) {
     case DroppedFileKind::Ignored:
@@ -810,7 +810,7 @@ void TMainF::openFile(const QString &path)
     }
 }
 
-void TMainF::openDroppedUrls(const QList<QUrl> &urls)
+void MainWindow::openDroppedUrls(const QList<QUrl> &urls)
 {
     if (urls.isEmpty())
         return;
@@ -821,7 +821,7 @@ void TMainF::openDroppedUrls(const QList<QUrl> &urls)
     }
 }
 
-void TMainF::openWhenShown(const QString &path)
+void MainWindow::openWhenShown(const QString &path)
 {
     if (m_shownOnce)
         openFile(path);
@@ -829,13 +829,13 @@ void TMainF::openWhenShown(const QString &path)
         m_filesToOpen << path;
 }
 
-void TMainF::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 
-void TMainF::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
     event->acceptProposedAction();
@@ -847,7 +847,7 @@ void TMainF::dropEvent(QDropEvent *event)
 // ---------------------------------------------------------------------------
 // Window events
 
-void TMainF::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
@@ -868,7 +868,7 @@ void TMainF::showEvent(QShowEvent *event)
     }
 }
 
-void TMainF::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!FormCloseQuery()) {
         event->ignore();
@@ -881,7 +881,7 @@ void TMainF::closeEvent(QCloseEvent *event)
     }
 }
 
-void TMainF::changeEvent(QEvent *event)
+void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -890,13 +890,13 @@ void TMainF::changeEvent(QEvent *event)
     }
 }
 
-void TMainF::resizeEvent(QResizeEvent *event)
+void MainWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     placeFloatingPanels();
 }
 
-bool TMainF::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == sPageControl1->tabBar() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
@@ -913,16 +913,16 @@ bool TMainF::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------
 // Graduate list
 
-void TMainF::fillPupilList()
+void MainWindow::fillPupilList()
 {
     QSignalBlocker block(lbPupils);
     lbPupils->clear();
-    for (const TPupil &p : std::as_const(m_model.Pupils))
-        lbPupils->addItem(p.FIO);
+    for (const Graduate &p : std::as_const(m_model.graduates))
+        lbPupils->addItem(p.fullName);
     m_model.current = -1;
 }
 
-void TMainF::selectPupil(int row)
+void MainWindow::selectPupil(int row)
 {
     {
         QSignalBlocker block(lbPupils);
@@ -931,7 +931,7 @@ void TMainF::selectPupil(int row)
     lbPupilsClick();
 }
 
-void TMainF::lbPupilsClick()
+void MainWindow::lbPupilsClick()
 {
     m_model.current = lbPupils->currentRow();
     if (acShowPartialPrintPanel->isChecked())
@@ -940,7 +940,7 @@ void TMainF::lbPupilsClick()
     Redraw();
 }
 
-void TMainF::selectNextPupil()
+void MainWindow::selectNextPupil()
 {
     const int row = lbPupils->currentRow();
     if (row < lbPupils->count() - 1)
@@ -950,12 +950,12 @@ void TMainF::selectNextPupil()
 // ---------------------------------------------------------------------------
 // Field fonts
 
-void TMainF::acFontsExecute()
+void MainWindow::acFontsExecute()
 {
     FontsMenu->popup(btnFonts->mapToGlobal(QPoint(0, btnFonts->height())));
 }
 
-void TMainF::mFontClick(int role)
+void MainWindow::mFontClick(int role)
 {
     if (!FieldFonts::isRole(role))
         return;
@@ -965,12 +965,12 @@ void TMainF::mFontClick(int role)
         applyFont(role);
 }
 
-void TMainF::FontDlgApply()
+void MainWindow::FontDlgApply()
 {
     applyFont(m_fontDlg->role());
 }
 
-void TMainF::applyFont(int role)
+void MainWindow::applyFont(int role)
 {
     if (FieldFonts::isRole(role)) {
         m_model.fonts.setFont(role, m_fontDlg->selectedFont());
@@ -988,7 +988,7 @@ void TMainF::applyFont(int role)
 // ---------------------------------------------------------------------------
 // Work of other subsystems, reached from the shell
 
-void TMainF::UpdateTimerTimer()
+void MainWindow::UpdateTimerTimer()
 {
     UpdateTimer->stop();
     if (cbAutoCheckUpdate->isChecked())

@@ -29,15 +29,15 @@ class QTimer;
 class QToolButton;
 class QUrl;
 struct StoreOptions;
-class TBackSharedDataPanel;
-class TBlankSettingsF;
-class TFontDialog;
-class TImgLine;
-class TPartialPrintPanel;
-class TPreviewLayer;
+class BackSharedDataPanel;
+class LayoutDialog;
+class FontDialog;
+class LayoutLineItem;
+class PartialPrintPanel;
+class PreviewLayer;
 class QPlainTextEdit;
 class QPrinter;
-class TSharedDataPanel;
+class SharedDataPanel;
 class WebClient;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
@@ -50,16 +50,16 @@ enum class DroppedFileKind {
 DroppedFileKind classifyDroppedFile(const QString &path);
 
 // The main window: owner of every long-lived object of the program.
-class TMainF : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TMainF(QWidget *parent = nullptr);
-    ~TMainF() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    BlankModel &model() { return m_model; }
-    const BlankModel &model() const { return m_model; }
+    Document &model() { return m_model; }
+    const Document &model() const { return m_model; }
 
     // The layout file in use; empty for the built-in layout.
     QString lastFileName() const { return m_lastFileName; }
@@ -103,14 +103,14 @@ public:
     void mFontClick(int role);
     void FontDlgApply();
     void applyFont(int role);  // role 1..6 from the font dialog, -1 restores the defaults
-    TFontDialog *fontDialog() const { return m_fontDlg; }
+    FontDialog *fontDialog() const { return m_fontDlg; }
 
     // Shared data of the group.
     void acSharedDataExecute();
     void btnOKClick();
     void setSharedFields();  // every field of both panels from the model
-    TSharedDataPanel *sharedDataPanel() const { return SharedDataPanel; }
-    TBackSharedDataPanel *backSharedDataPanel() const { return BackSharedDataPanel; }
+    SharedDataPanel *sharedDataPanel() const { return m_sharedDataPanel; }
+    BackSharedDataPanel *backSharedDataPanel() const { return m_backSharedDataPanel; }
 
     // Back-page data file.
     void acOpenBackDataExecute();
@@ -120,7 +120,7 @@ public:
     QList<QAction *> partSwitches() const;
     void acShowPartialPrintPanelExecute();
     void PartialPrintExecute();
-    TPartialPrintPanel *partialPrintPanel() const { return PartialPrintPanel; }
+    PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
 
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
@@ -145,23 +145,23 @@ public:
     static QString importFilter();
 
     // Layout (mainwindow_layout.cpp).
-    TBlankSettingsF *settingsForm() const;
+    LayoutDialog *settingsForm() const;
     void LoadStartLayout();
     void CreateLayoutLines();
     // A layout file dropped on the window or named on the command line.
     void LoadLayoutFile(const QString &path);
     void AfterLayoutOpened();
-    void SelectLine(TImgLine *line);
-    TImgLine *activeLine() const { return m_activeLine; }
+    void SelectLine(LayoutLineItem *line);
+    LayoutLineItem *activeLine() const { return m_activeLine; }
     void RescaleLines();
     // The line controls follow the layout values after they changed in bulk.
     void SyncLayoutLines();
     // Front lines only while the spread is shown, back lines only while the
     // back side is, and either only with the blank imitation on.
     void ShowLayoutLines();
-    TImgLine *layoutLine(LineId id) const { return m_lines[size_t(id)]; }
-    const QList<TImgLine *> &spreadLines() const { return m_spreadLines; }
-    const QList<TImgLine *> &backLines() const { return m_backLines; }
+    LayoutLineItem *layoutLine(LineId id) const { return m_lines[size_t(id)]; }
+    const QList<LayoutLineItem *> &spreadLines() const { return m_spreadLines; }
+    const QList<LayoutLineItem *> &backLines() const { return m_backLines; }
     // The layout dialog's notification that a layout was applied: queued, so
     // it is handled after the dialog's handler has returned.
     void postLayoutApplied();
@@ -186,14 +186,14 @@ public:
     bool entryFieldShown() const { return m_entryFieldShown; }
     // Calibrating on the preview (mainwindow_editing.cpp): the pointer on a
     // layout line, the arrow keys, undo and the layout commands.
-    void ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
-    void ImgLineMouseMove(TImgLine *line, const QPoint &pos);
-    void ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
+    void ImgLineMouseDown(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
+    void ImgLineMouseMove(LayoutLineItem *line, const QPoint &pos);
+    void ImgLineMouseUp(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
     // A key released anywhere in the window; `target` is the control that
     // has it, `modifiers` those held when the key went down.
     void FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers);
-    void CommitLayoutChange(TImgLine *line, int oldX, double oldY);
-    void PushUndo(TImgLine *line, int oldX, double oldY);
+    void CommitLayoutChange(LayoutLineItem *line, int oldX, double oldY);
+    void PushUndo(LayoutLineItem *line, int oldX, double oldY);
     // Creating the settings dialog starts the undo history afresh.
     void clearUndoStack();
     const QVector<TPrevPos> &undoStack() const { return m_undoStack; }
@@ -279,7 +279,7 @@ private:
     void HttpWorkEnd();
     void connectImportCommands();
 
-    BlankModel m_model;
+    Document m_model;
     QString m_lastFileName;
     QString m_importedFileName;
     bool m_stopRequested = false;
@@ -292,10 +292,10 @@ private:
     int m_ribbonPage = 1;
 
     QPointer<QDialog> m_settingsDialog;
-    std::array<TImgLine *, LineCount> m_lines{};
-    QList<TImgLine *> m_spreadLines;
-    QList<TImgLine *> m_backLines;
-    TImgLine *m_activeLine = nullptr;
+    std::array<LayoutLineItem *, LineCount> m_lines{};
+    QList<LayoutLineItem *> m_spreadLines;
+    QList<LayoutLineItem *> m_backLines;
+    LayoutLineItem *m_activeLine = nullptr;
     QVector<TPrevPos> m_undoStack;
     // The pressed point within the dragged line and where the line stood.
     QPoint m_dragPress;
@@ -305,7 +305,7 @@ private:
     int m_arrowDown = 0;
     Qt::KeyboardModifiers m_arrowDownModifiers;
     QPointer<QDialog> m_aboutBox;
-    TFontDialog *m_fontDlg = nullptr;
+    FontDialog *m_fontDlg = nullptr;
 
     // Actions, named as the commands they carry out.
     QAction *acSharedData = nullptr;
@@ -364,8 +364,8 @@ private:
     QLabel *lblHelp2 = nullptr;
     QScrollArea *sScrollBox = nullptr;
     QWidget *PanelPreview = nullptr;
-    TPreviewLayer *ImgBlank = nullptr;
-    TPreviewLayer *ImgPreview = nullptr;
+    PreviewLayer *ImgBlank = nullptr;
+    PreviewLayer *ImgPreview = nullptr;
     QPlainTextEdit *mmDPA = nullptr;
     bool m_entryFieldShown = false;
     bool m_rowJustChanged = false;
@@ -381,9 +381,9 @@ private:
     QToolButton *ToggleSwitch2 = nullptr;
     QSlider *ZoomTrackBar = nullptr;
 
-    TSharedDataPanel *SharedDataPanel = nullptr;
-    TBackSharedDataPanel *BackSharedDataPanel = nullptr;
-    TPartialPrintPanel *PartialPrintPanel = nullptr;
+    SharedDataPanel *m_sharedDataPanel = nullptr;
+    BackSharedDataPanel *m_backSharedDataPanel = nullptr;
+    PartialPrintPanel *m_partialPrintPanel = nullptr;
     BlankPrinter *m_blankPrinter = nullptr;
     bool m_printing = false;  // a print job or a PDF export is under way
 

@@ -27,7 +27,7 @@ IniFile readBackDataFile(const QString &path)
 
 } // namespace
 
-void TMainF::acOpenBackDataExecute()
+void MainWindow::acOpenBackDataExecute()
 {
     const QString path = FileDialog::getOpenFileName(this, kBackDataFilter);
     if (path.isEmpty())
@@ -36,14 +36,14 @@ void TMainF::acOpenBackDataExecute()
     QStringList lines;
     for (int i = 1; i <= 5; ++i)
         lines << ini.readString(kQualSection, QStringLiteral("Line%1").arg(i));
-    BackSharedDataPanel->setQualificationLines(lines);
-    BackSharedDataPanel->edGolova->setText(ini.readString(kFieldsSection, QStringLiteral("edGolova")));
-    BackSharedDataPanel->edDirector->setText(ini.readString(kFieldsSection, QStringLiteral("edDirector")));
-    m_model.shared.Qualification = lines;
+    m_backSharedDataPanel->setQualificationLines(lines);
+    m_backSharedDataPanel->edGolova->setText(ini.readString(kFieldsSection, QStringLiteral("edGolova")));
+    m_backSharedDataPanel->edDirector->setText(ini.readString(kFieldsSection, QStringLiteral("edDirector")));
+    m_model.groupData.qualificationLines = lines;
     Redraw();
 }
 
-void TMainF::acSaveBackDataExecute()
+void MainWindow::acSaveBackDataExecute()
 {
     const QString path = FileDialog::getSaveFileName(this, kBackDataFilter, QStringLiteral("bdf"));
     if (path.isEmpty())
@@ -51,11 +51,11 @@ void TMainF::acSaveBackDataExecute()
     // The file is written anew: lines kept from an earlier, longer set would
     // come back at the next open and print another group's qualification.
     IniFile ini;
-    const QStringList lines = BackSharedDataPanel->qualificationLines();
+    const QStringList lines = m_backSharedDataPanel->qualificationLines();
     for (int i = 0; i < lines.size(); ++i)
         ini.writeString(kQualSection, QStringLiteral("Line%1").arg(i + 1), lines.at(i));
-    ini.writeString(kFieldsSection, QStringLiteral("edGolova"), BackSharedDataPanel->edGolova->text());
-    ini.writeString(kFieldsSection, QStringLiteral("edDirector"), BackSharedDataPanel->edDirector->text());
+    ini.writeString(kFieldsSection, QStringLiteral("edGolova"), m_backSharedDataPanel->edGolova->text());
+    ini.writeString(kFieldsSection, QStringLiteral("edDirector"), m_backSharedDataPanel->edDirector->text());
     QString error;
     if (!ini.save(path, &error))
         throw BlankarError(QStringLiteral("Не вдалося зберегти файл \"%1\". %2").arg(QDir::toNativeSeparators(path), error));

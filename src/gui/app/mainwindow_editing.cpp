@@ -58,7 +58,7 @@ bool usesArrowKeys(const QWidget *w)
 
 } // namespace
 
-void TMainF::createLayoutEditing()
+void MainWindow::createLayoutEditing()
 {
     connect(acUndo, &QAction::triggered, this, [this] { runGuarded([this] { acUndoExecute(); }); });
     connect(acSaveBlankSettings, &QAction::triggered, this,
@@ -122,7 +122,7 @@ void TMainF::createLayoutEditing()
 // ---------------------------------------------------------------------------
 // The pointer on a line
 
-void TMainF::ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos)
+void MainWindow::ImgLineMouseDown(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos)
 {
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
@@ -137,7 +137,7 @@ void TMainF::ImgLineMouseDown(TImgLine *line, Qt::MouseButton button, const QPoi
     }
 }
 
-void TMainF::ImgLineMouseMove(TImgLine *line, const QPoint &pos)
+void MainWindow::ImgLineMouseMove(LayoutLineItem *line, const QPoint &pos)
 {
     if (!line->IsDragging() || pos == m_dragPress)
         return;
@@ -155,7 +155,7 @@ void TMainF::ImgLineMouseMove(TImgLine *line, const QPoint &pos)
     ActionList32Update();
 }
 
-void TMainF::ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos)
+void MainWindow::ImgLineMouseUp(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos)
 {
     Q_UNUSED(button)
     Q_UNUSED(pos)
@@ -168,9 +168,9 @@ void TMainF::ImgLineMouseUp(TImgLine *line, Qt::MouseButton button, const QPoint
 // ---------------------------------------------------------------------------
 // The arrow keys
 
-void TMainF::FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers)
+void MainWindow::FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers)
 {
-    TImgLine *line = m_activeLine;
+    LayoutLineItem *line = m_activeLine;
     if (!line || !isArrow(key) || (target && usesArrowKeys(target)))
         return;
     const int oldX = line->X();
@@ -210,7 +210,7 @@ void TMainF::FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers
 // ---------------------------------------------------------------------------
 // Changes, undo and the unsaved state
 
-void TMainF::CommitLayoutChange(TImgLine *line, int oldX, double oldY)
+void MainWindow::CommitLayoutChange(LayoutLineItem *line, int oldX, double oldY)
 {
     QWidget *maket = sPageControl1->findChild<QWidget *>(QStringLiteral("tshMaket"));
     if (maket && sPageControl1->currentWidget() != maket)
@@ -222,36 +222,36 @@ void TMainF::CommitLayoutChange(TImgLine *line, int oldX, double oldY)
     Redraw();
 }
 
-void TMainF::PushUndo(TImgLine *line, int oldX, double oldY)
+void MainWindow::PushUndo(LayoutLineItem *line, int oldX, double oldY)
 {
     m_undoStack.append(TPrevPos{line, oldX, oldY});
     acUndo->setEnabled(true);
     acRestoreDefaultBlank->setEnabled(true);
 }
 
-void TMainF::clearUndoStack()
+void MainWindow::clearUndoStack()
 {
     m_undoStack.clear();
     acUndo->setEnabled(false);
 }
 
-bool TMainF::layoutModified() const
+bool MainWindow::layoutModified() const
 {
     return acSaveBlankSettings->isEnabled();
 }
 
-void TMainF::setLayoutModified(bool on)
+void MainWindow::setLayoutModified(bool on)
 {
     acSaveBlankSettings->setEnabled(on);
     lblModified->setVisible(on);
     m_statusPanels[1]->setText(on ? kUnsavedStatus : QString());
 }
 
-void TMainF::displayAndApplyLayout()
+void MainWindow::displayAndApplyLayout()
 {
     // The moved line's values go into its fields, then every line reads the
     // fields again: that is how linked lines catch up with the moved one.
-    if (TBlankSettingsF *form = settingsForm()) {
+    if (LayoutDialog *form = settingsForm()) {
         form->DisplaySettings();
         form->ApplySettings();
         return;
@@ -262,7 +262,7 @@ void TMainF::displayAndApplyLayout()
     SyncLayoutLines();
 }
 
-void TMainF::acUndoExecute()
+void MainWindow::acUndoExecute()
 {
     if (m_undoStack.isEmpty())
         return;
@@ -280,9 +280,9 @@ void TMainF::acUndoExecute()
     }
 }
 
-bool TMainF::acSaveBlankSettingsExecute()
+bool MainWindow::acSaveBlankSettingsExecute()
 {
-    TBlankSettingsF *form = settingsForm();
+    LayoutDialog *form = settingsForm();
     if (!form)
         return false;
     // A save that was cancelled in the file dialog, or failed, wrote
@@ -293,7 +293,7 @@ bool TMainF::acSaveBlankSettingsExecute()
     return written;
 }
 
-void TMainF::acRestoreDefaultBlankExecute()
+void MainWindow::acRestoreDefaultBlankExecute()
 {
     m_lastFileName.clear();
     loadLayoutSettings(QString());
@@ -305,20 +305,20 @@ void TMainF::acRestoreDefaultBlankExecute()
     MessageBox::information(this, QStringLiteral("Встановлені налаштування макету за замовчуванням"));
 }
 
-void TMainF::acOpenBlankExecute()
+void MainWindow::acOpenBlankExecute()
 {
-    if (TBlankSettingsF *form = settingsForm())
+    if (LayoutDialog *form = settingsForm())
         form->openStep();
     AfterLayoutOpened();
 }
 
-void TMainF::acBlankSettingsExecute()
+void MainWindow::acBlankSettingsExecute()
 {
     if (m_settingsDialog)
         m_settingsDialog->exec();
 }
 
-bool TMainF::FormCloseQuery()
+bool MainWindow::FormCloseQuery()
 {
     if (!layoutModified())
         return true;
@@ -339,14 +339,14 @@ bool TMainF::FormCloseQuery()
 // ---------------------------------------------------------------------------
 // Status bar
 
-QString TMainF::activeLineStatus(int x, double y, const QLocale &locale)
+QString MainWindow::activeLineStatus(int x, double y, const QLocale &locale)
 {
     return QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм")
         .arg(x)
-        .arg(TImgLine::shownY(y, locale));
+        .arg(LayoutLineItem::shownY(y, locale));
 }
 
-void TMainF::ActionList32Update()
+void MainWindow::ActionList32Update()
 {
     // The back-data commands follow the side switch directly (see
     // createActions); here only the active line's place is refreshed, at

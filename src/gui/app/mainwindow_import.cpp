@@ -20,13 +20,13 @@
 #include <QTabWidget>
 #include <QUrl>
 
-QString TMainF::templateFileName()
+QString MainWindow::templateFileName()
 {
     // Both letters "i" of "вiдомостi" are Latin, as the file has always been named.
     return QStringLiteral("Шаблон вiдомостi.xlt");
 }
 
-QString TMainF::importFilter()
+QString MainWindow::importFilter()
 {
     // The Excel entry comes first and stays the default; sheets kept by
     // LibreOffice, and every kind the reader knows, are offered after it.
@@ -36,7 +36,7 @@ QString TMainF::importFilter()
                           "|*.xls;*.xlsx;*.xlsm;*.xlt;*.xltx;*.ods");
 }
 
-void TMainF::connectImportCommands()
+void MainWindow::connectImportCommands()
 {
     connect(acImportFromExcel, &QAction::triggered, this,
             [this] { runGuarded([this] { acImportFromExcelExecute(); }); });
@@ -44,7 +44,7 @@ void TMainF::connectImportCommands()
             [this] { runGuarded([this] { acOpenTemplateExecute(); }); });
 }
 
-void TMainF::acImportFromExcelExecute()
+void MainWindow::acImportFromExcelExecute()
 {
     const QString dir =
         m_importedFileName.isEmpty() ? QString() : QFileInfo(m_importedFileName).absolutePath();
@@ -53,7 +53,7 @@ void TMainF::acImportFromExcelExecute()
         ImportWorkbook(path);
 }
 
-void TMainF::acOpenTemplateExecute()
+void MainWindow::acOpenTemplateExecute()
 {
     const QString path = Paths::findProgramFile(templateFileName());
     if (!QFileInfo(path).isFile()) {
@@ -65,7 +65,7 @@ void TMainF::acOpenTemplateExecute()
         throw BlankarError(QStringLiteral("Не вдалося відкрити шаблон!"));
 }
 
-void TMainF::ImportWorkbook(const QString &path)
+void MainWindow::ImportWorkbook(const QString &path)
 {
     // Pending events run during the import; a second import started from
     // them would tear down the first one's wait panel and stop flag.
@@ -99,9 +99,9 @@ void TMainF::ImportWorkbook(const QString &path)
         result = sheetImport.run(reader, fullPath);
         if (result.outcome == SheetImport::Outcome::Imported) {
             ImportedSheet &sheet = result.sheet;
-            m_model.SubjectNames = std::move(sheet.SubjectNames);
-            m_model.DpaNames = std::move(sheet.DpaNames);
-            m_model.Pupils = std::move(sheet.Pupils);
+            m_model.subjectNames = std::move(sheet.subjectNames);
+            m_model.attestationNames = std::move(sheet.attestationNames);
+            m_model.graduates = std::move(sheet.graduates);
             fillPupilList();
             // The extra rows of the table are switched on in this menu; the
             // import goes on once the user has closed it.

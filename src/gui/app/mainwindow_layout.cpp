@@ -10,9 +10,9 @@
 
 // Through the dialog when it exists, so its fields show what was loaded;
 // a window without the dialog (tests, tools) applies the same rules.
-void TMainF::loadLayoutSettings(const QString &path)
+void MainWindow::loadLayoutSettings(const QString &path)
 {
-    if (TBlankSettingsF *form = settingsForm()) {
+    if (LayoutDialog *form = settingsForm()) {
         form->LoadSettings(path);
         return;
     }
@@ -21,9 +21,9 @@ void TMainF::loadLayoutSettings(const QString &path)
     SyncLayoutLines();
 }
 
-void TMainF::applyLayoutSettings()
+void MainWindow::applyLayoutSettings()
 {
-    if (TBlankSettingsF *form = settingsForm()) {
+    if (LayoutDialog *form = settingsForm()) {
         form->ApplySettings();
         return;
     }
@@ -31,12 +31,12 @@ void TMainF::applyLayoutSettings()
     SyncLayoutLines();
 }
 
-TBlankSettingsF *TMainF::settingsForm() const
+LayoutDialog *MainWindow::settingsForm() const
 {
-    return qobject_cast<TBlankSettingsF *>(m_settingsDialog.data());
+    return qobject_cast<LayoutDialog *>(m_settingsDialog.data());
 }
 
-void TMainF::LoadStartLayout()
+void MainWindow::LoadStartLayout()
 {
     CreateLayoutLines();
     if (!m_lastFileName.isEmpty() && QFileInfo(m_lastFileName).isFile()) {
@@ -52,50 +52,50 @@ void TMainF::LoadStartLayout()
     UpdateCaption();
 }
 
-void TMainF::CreateLayoutLines()
+void MainWindow::CreateLayoutLines()
 {
     if (m_lines[0])
         return;
-    TBlankSettingsF *form = settingsForm();
+    LayoutDialog *form = settingsForm();
     auto edit = [form](const char *name) { return form ? form->field(QLatin1String(name)) : nullptr; };
     for (const LineSpec &spec : lineSpecs()) {
         const QString name = QLatin1String(spec.name);
         LinePos *values = &m_model.layout[spec.id];
-        TImgLine *line = nullptr;
+        LayoutLineItem *line = nullptr;
         switch (spec.kind) {
         case LineKind::Plain:
-            line = new TImgLine(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length,
+            line = new LayoutLineItem(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length,
                                 values, &m_model.preview, PanelPreview);
             break;
         case LineKind::XLinked:
-            line = new TXLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField),
+            line = new XLinkedLineItem(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField),
                                     spec.length, values, &m_model.preview, PanelPreview);
             break;
         case LineKind::YLinked:
-            line = new TYLnkImgLine(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField),
+            line = new YLinkedLineItem(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField),
                                     spec.length, values, &m_model.preview, PanelPreview);
             break;
         }
         m_lines[size_t(spec.id)] = line;
         (line->IsBackSide() ? m_backLines : m_spreadLines) << line;
-        connect(line, &TImgLine::mouseDown, this, &TMainF::ImgLineMouseDown);
-        connect(line, &TImgLine::mouseMove, this, &TMainF::ImgLineMouseMove);
-        connect(line, &TImgLine::mouseUp, this, &TMainF::ImgLineMouseUp);
+        connect(line, &LayoutLineItem::mouseDown, this, &MainWindow::ImgLineMouseDown);
+        connect(line, &LayoutLineItem::mouseMove, this, &MainWindow::ImgLineMouseMove);
+        connect(line, &LayoutLineItem::mouseUp, this, &MainWindow::ImgLineMouseUp);
     }
     // The keys that move the active line reach the panel that holds the lines.
     PanelPreview->setFocusPolicy(Qt::ClickFocus);
-    connect(acSideSwitch, &QAction::toggled, this, &TMainF::ShowLayoutLines);
-    connect(acBlankAppearance, &QAction::toggled, this, &TMainF::ShowLayoutLines);
+    connect(acSideSwitch, &QAction::toggled, this, &MainWindow::ShowLayoutLines);
+    connect(acBlankAppearance, &QAction::toggled, this, &MainWindow::ShowLayoutLines);
 }
 
-void TMainF::LoadLayoutFile(const QString &path)
+void MainWindow::LoadLayoutFile(const QString &path)
 {
     loadLayoutSettings(path);
     m_lastFileName = path;
     AfterLayoutOpened();
 }
 
-void TMainF::AfterLayoutOpened()
+void MainWindow::AfterLayoutOpened()
 {
     acRestoreDefaultBlank->setEnabled(true);
     UpdateCaption();
@@ -103,11 +103,11 @@ void TMainF::AfterLayoutOpened()
     Redraw();
 }
 
-void TMainF::SelectLine(TImgLine *line)
+void MainWindow::SelectLine(LayoutLineItem *line)
 {
-    for (TImgLine *l : std::as_const(m_spreadLines))
+    for (LayoutLineItem *l : std::as_const(m_spreadLines))
         l->SetGrey();
-    for (TImgLine *l : std::as_const(m_backLines))
+    for (LayoutLineItem *l : std::as_const(m_backLines))
         l->SetGrey();
     m_activeLine = line;
     if (line) {
@@ -117,40 +117,40 @@ void TMainF::SelectLine(TImgLine *line)
     ActionList32Update();
 }
 
-void TMainF::RescaleLines()
+void MainWindow::RescaleLines()
 {
-    for (TImgLine *l : std::as_const(m_spreadLines))
+    for (LayoutLineItem *l : std::as_const(m_spreadLines))
         l->ReScale();
-    for (TImgLine *l : std::as_const(m_backLines))
+    for (LayoutLineItem *l : std::as_const(m_backLines))
         l->ReScale();
 }
 
-void TMainF::SyncLayoutLines()
+void MainWindow::SyncLayoutLines()
 {
-    for (TImgLine *l : std::as_const(m_spreadLines))
+    for (LayoutLineItem *l : std::as_const(m_spreadLines))
         l->syncToValues();
-    for (TImgLine *l : std::as_const(m_backLines))
+    for (LayoutLineItem *l : std::as_const(m_backLines))
         l->syncToValues();
     ActionList32Update();
 }
 
-void TMainF::ShowLayoutLines()
+void MainWindow::ShowLayoutLines()
 {
     const bool blank = acBlankAppearance->isChecked();
     const bool back = acSideSwitch->isChecked();
-    for (TImgLine *l : std::as_const(m_spreadLines))
+    for (LayoutLineItem *l : std::as_const(m_spreadLines))
         l->setVisible(blank && !back);
-    for (TImgLine *l : std::as_const(m_backLines))
+    for (LayoutLineItem *l : std::as_const(m_backLines))
         l->setVisible(blank && back);
 }
 
-void TMainF::postLayoutApplied()
+void MainWindow::postLayoutApplied()
 {
     QMetaObject::invokeMethod(
         this, [this] { LayoutApplied(); }, Qt::QueuedConnection);
 }
 
-void TMainF::LayoutApplied()
+void MainWindow::LayoutApplied()
 {
     BlankRebuild();
     Redraw();

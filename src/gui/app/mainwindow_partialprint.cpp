@@ -6,48 +6,48 @@
 #include <QPushButton>
 #include <QToolButton>
 
-QList<QAction *> TMainF::partSwitches() const
+QList<QAction *> MainWindow::partSwitches() const
 {
     return {acPrintSeriaNumb, acPrintFIO,  acPrintSchoolName, acPrintProfession,
             acPrintMarks,     acPrintQual, acPrintChiefs,     acPrintDateRegNum};
 }
 
-void TMainF::createPartialPrintPanel()
+void MainWindow::createPartialPrintPanel()
 {
-    PartialPrintPanel = new TPartialPrintPanel(partSwitches(), this);
+    m_partialPrintPanel = new PartialPrintPanel(partSwitches(), this);
     for (QAction *s : partSwitches())
         connect(s, &QAction::triggered, this, [this] { runGuarded([this] { PartialPrintExecute(); }); });
-    connect(acShowPartialPrintPanel, &QAction::triggered, this, &TMainF::acShowPartialPrintPanelExecute);
-    connect(PartialPrintPanel->btnHidePartialPrintPanel, &QPushButton::clicked, acShowPartialPrintPanel,
+    connect(acShowPartialPrintPanel, &QAction::triggered, this, &MainWindow::acShowPartialPrintPanelExecute);
+    connect(m_partialPrintPanel->btnHidePartialPrintPanel, &QPushButton::clicked, acShowPartialPrintPanel,
             &QAction::trigger);
     auto setAll = [this](const std::function<bool(bool)> &tick) {
         for (QAction *s : partSwitches())
             s->setChecked(tick(s->isChecked()));
         PartialPrintExecute();
     };
-    connect(PartialPrintPanel->btnPrintAll, &QPushButton::clicked, this, [setAll] { setAll([](bool) { return true; }); });
-    connect(PartialPrintPanel->btnPrintNothing, &QPushButton::clicked, this,
+    connect(m_partialPrintPanel->btnPrintAll, &QPushButton::clicked, this, [setAll] { setAll([](bool) { return true; }); });
+    connect(m_partialPrintPanel->btnPrintNothing, &QPushButton::clicked, this,
             [setAll] { setAll([](bool) { return false; }); });
-    connect(PartialPrintPanel->btnPrintInvert, &QPushButton::clicked, this,
+    connect(m_partialPrintPanel->btnPrintInvert, &QPushButton::clicked, this,
             [setAll] { setAll([](bool on) { return !on; }); });
 }
 
-void TMainF::acShowPartialPrintPanelExecute()
+void MainWindow::acShowPartialPrintPanelExecute()
 {
     const bool open = acShowPartialPrintPanel->isChecked();
     if (open) {
         const QPoint under = btnShowPartialPrintPanel->mapTo(this, QPoint(0, 0));
-        PartialPrintPanel->move(under.x(), PartialPrintPanel->y());
+        m_partialPrintPanel->move(under.x(), m_partialPrintPanel->y());
         placeFloatingPanels();
-        PartialPrintPanel->show();
-        PartialPrintPanel->raise();
-        PartialPrintPanel->setFocus();
+        m_partialPrintPanel->show();
+        m_partialPrintPanel->raise();
+        m_partialPrintPanel->setFocus();
     } else {
-        PartialPrintPanel->hide();
+        m_partialPrintPanel->hide();
     }
 }
 
-void TMainF::PartialPrintExecute()
+void MainWindow::PartialPrintExecute()
 {
     bool allOn = true;
     for (const QAction *s : partSwitches())

@@ -37,16 +37,16 @@ constexpr float kZoomStep = 0.01f;
 
 } // namespace
 
-void TMainF::createPreview()
+void MainWindow::createPreview()
 {
-    ImgBlank = new TPreviewLayer(QStringLiteral("ImgBlank"), PanelPreview);
-    ImgPreview = new TPreviewLayer(QStringLiteral("ImgPreview"), PanelPreview);
+    ImgBlank = new PreviewLayer(QStringLiteral("ImgBlank"), PanelPreview);
+    ImgPreview = new PreviewLayer(QStringLiteral("ImgPreview"), PanelPreview);
     ImgPreview->setWhiteSeeThrough(acBlankAppearance->isChecked());
     ImgPreview->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ImgPreview, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         (acSideSwitch->isChecked() ? BackPopupMenu : MainPopupMenu)->popup(ImgPreview->mapToGlobal(pos));
     });
-    connect(ImgPreview, &TPreviewLayer::clicked, this, [this](Qt::MouseButton button) {
+    connect(ImgPreview, &PreviewLayer::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
             runGuarded([this] { ImgPreviewClick(); });
     });
@@ -58,7 +58,7 @@ void TMainF::createPreview()
     mmDPA->hide();
 
     connect(acSideSwitch, &QAction::triggered, this, [this] { runGuarded([this] { acSideSwitchExecute(); }); });
-    connect(acBlankAppearance, &QAction::triggered, this, &TMainF::acBlankAppearanceExecute);
+    connect(acBlankAppearance, &QAction::triggered, this, &MainWindow::acBlankAppearanceExecute);
     // The window watches the events of its own controls (the wheel over any of
     // them, the "Файл" tab, the track bar, the preview's size, the school
     // lines' focus) through one filter on the application.
@@ -69,24 +69,24 @@ void TMainF::createPreview()
     connect(mAllowDopTopRow, &QAction::triggered, this, [this] { runGuarded([this] { Redraw(); }); });
 }
 
-DeviceMapping TMainF::previewMapping() const
+DeviceMapping MainWindow::previewMapping() const
 {
     return DeviceMapping::forPreview(m_model.preview);
 }
 
-QSize TMainF::pageSizeInPixels() const
+QSize MainWindow::pageSizeInPixels() const
 {
-    return QSize(Numbers::nearest(m_model.layout.PageWidth * double(m_model.preview.scaleX())),
-                 Numbers::nearest(m_model.layout.PageHeight * double(m_model.preview.scaleY())));
+    return QSize(Numbers::nearest(m_model.layout.pageWidth * double(m_model.preview.scaleX())),
+                 Numbers::nearest(m_model.layout.pageHeight * double(m_model.preview.scaleY())));
 }
 
-void TMainF::setPanelSize(const QSize &size)
+void MainWindow::setPanelSize(const QSize &size)
 {
     PanelPreview->resize(size);
     sScrollBox->widget()->resize(size + QSize(4, 4));
 }
 
-void TMainF::Redraw()
+void MainWindow::Redraw()
 {
     // Before the window is first shown the layers have no size yet; the
     // first fit to the window draws everything.
@@ -100,7 +100,7 @@ void TMainF::Redraw()
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
         surface.setFont(m_dataLayerFont);
-        PlaceSide(surface, m_model);
+        drawDataSide(surface, m_model);
         m_dataLayerFont = surface.font();
     }
     if (!acSideSwitch->isChecked())
@@ -109,7 +109,7 @@ void TMainF::Redraw()
     emit previewRedrawn();
 }
 
-void TMainF::BlankRebuild()
+void MainWindow::BlankRebuild()
 {
     setPanelSize(pageSizeInPixels());
     ImgBlank->resizeAndClear(PanelPreview->size());
@@ -122,9 +122,9 @@ void TMainF::BlankRebuild()
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterSurface surface(painter, SurfaceKind::PreviewImitation, previewMapping());
         if (back) {
-            BackImitation(surface, m_model);
+            drawBackBlank(surface, m_model);
         } else {
-            const QPoint entry = FrontImitation(surface, m_model);
+            const QPoint entry = drawFrontBlank(surface, m_model);
             mmDPA->move(entry);
         }
     }
@@ -133,7 +133,7 @@ void TMainF::BlankRebuild()
     emit blankRebuilt();
 }
 
-void TMainF::FullPreviewRebuild()
+void MainWindow::FullPreviewRebuild()
 {
     const QSize panel = pageSizeInPixels();
     ImgPreview->move(1, 1);
@@ -141,9 +141,9 @@ void TMainF::FullPreviewRebuild()
     BlankRebuild();
 }
 
-void TMainF::ApplyZoom(QObject *sender)
+void MainWindow::ApplyZoom(QObject *sender)
 {
-    m_model.preview.SetZoom();
+    m_model.preview.setZoom();
     setPanelSize(pageSizeInPixels());
     const float zoom = m_model.preview.zoomFactor();
     QFont entryFont(QStringLiteral("Times New Roman"));
@@ -162,7 +162,7 @@ void TMainF::ApplyZoom(QObject *sender)
     }
 }
 
-QSize TMainF::fitPanelSize(const QSize &client, int pageWidth, int pageHeight)
+QSize MainWindow::fitPanelSize(const QSize &client, int pageWidth, int pageHeight)
 {
     // The panel sits 2 pixels into the box; 14 pixels stay free.
     const float ratio = float(pageWidth) / float(pageHeight);
@@ -175,27 +175,27 @@ QSize TMainF::fitPanelSize(const QSize &client, int pageWidth, int pageHeight)
     return QSize(width, Numbers::nearest(width / double(ratio)));
 }
 
-float TMainF::FitToWindow()
+float MainWindow::FitToWindow()
 {
     sScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize panel =
-        fitPanelSize(sScrollBox->maximumViewportSize(), m_model.layout.PageWidth, m_model.layout.PageHeight);
-    const float zoom = m_model.preview.FitZoom(m_model.layout.PageHeight, qMax(panel.height(), 10));
+        fitPanelSize(sScrollBox->maximumViewportSize(), m_model.layout.pageWidth, m_model.layout.pageHeight);
+    const float zoom = m_model.preview.fitZoom(m_model.layout.pageHeight, qMax(panel.height(), 10));
     ApplyZoom(nullptr);
     sScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return zoom;
 }
 
-void TMainF::WindowRepaint()
+void MainWindow::WindowRepaint()
 {
     FitToWindow();
     FullPreviewRebuild();
     Redraw();
 }
 
-void TMainF::scheduleWindowRepaint()
+void MainWindow::scheduleWindowRepaint()
 {
     if (m_repaintPending || !m_shownOnce)
         return;
@@ -206,7 +206,7 @@ void TMainF::scheduleWindowRepaint()
     });
 }
 
-void TMainF::zoomByWheel(int notches)
+void MainWindow::zoomByWheel(int notches)
 {
     float zoom = m_model.preview.zoomFactor();
     for (int i = 0; i < qAbs(notches); ++i) {
@@ -223,7 +223,7 @@ void TMainF::zoomByWheel(int notches)
     Redraw();
 }
 
-void TMainF::ZoomTrackBarMouseUp()
+void MainWindow::ZoomTrackBarMouseUp()
 {
     m_model.preview.setZoomFactor(ZoomTrackBar->value() / 100.0f);
     ApplyZoom(ZoomTrackBar);
@@ -231,7 +231,7 @@ void TMainF::ZoomTrackBarMouseUp()
     Redraw();
 }
 
-void TMainF::acSideSwitchExecute()
+void MainWindow::acSideSwitchExecute()
 {
     const bool back = acSideSwitch->isChecked();
     if (back) {
@@ -253,7 +253,7 @@ void TMainF::acSideSwitchExecute()
         ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
 }
 
-void TMainF::acBlankAppearanceExecute()
+void MainWindow::acBlankAppearanceExecute()
 {
     const bool on = acBlankAppearance->isChecked();
     ImgBlank->setVisible(on);
@@ -261,7 +261,7 @@ void TMainF::acBlankAppearanceExecute()
     ShowLayoutLines();
 }
 
-void TMainF::ImgPreviewClick()
+void MainWindow::ImgPreviewClick()
 {
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
@@ -277,7 +277,7 @@ void TMainF::ImgPreviewClick()
     }
     m_entryFieldShown = false;
     mmDPA->hide();
-    if (TPupil *pupil = m_model.currentPupil()) {
+    if (Graduate *pupil = m_model.currentPupil()) {
         QStringList lines;
         const QTextDocument *doc = mmDPA->document();
         if (!doc->isEmpty()) {
@@ -288,12 +288,12 @@ void TMainF::ImgPreviewClick()
         // push the block one row up from the page's last line.
         while (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
-        pupil->DPA = lines;
+        pupil->attestationResults = lines;
     }
     Redraw();
 }
 
-bool TMainF::previewEventFilter(QObject *watched, QEvent *event)
+bool MainWindow::previewEventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Wheel) {
         // Seen here for every widget the event passes on its way up, so it is
@@ -321,7 +321,7 @@ bool TMainF::previewEventFilter(QObject *watched, QEvent *event)
         scheduleWindowRepaint();
         return false;
     }
-    if ((watched == SharedDataPanel->edSchool1 || watched == SharedDataPanel->edSchool2) &&
+    if ((watched == m_sharedDataPanel->edSchool1 || watched == m_sharedDataPanel->edSchool2) &&
         event->type() == QEvent::FocusIn) {
         m_lastSchoolText = static_cast<QLineEdit *>(watched)->text();
         return false;
@@ -332,15 +332,15 @@ bool TMainF::previewEventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------
 // The school lines shown while they are typed
 
-void TMainF::attachLiveSchoolPreview()
+void MainWindow::attachLiveSchoolPreview()
 {
-    connect(SharedDataPanel->edSchool1, &QLineEdit::textChanged, this,
-            [this](const QString &text) { liveSchoolPreview(LineId::School1Line, text); });
-    connect(SharedDataPanel->edSchool2, &QLineEdit::textChanged, this,
-            [this](const QString &text) { liveSchoolPreview(LineId::School2Line, text); });
+    connect(m_sharedDataPanel->edSchool1, &QLineEdit::textChanged, this,
+            [this](const QString &text) { liveSchoolPreview(LineId::School1, text); });
+    connect(m_sharedDataPanel->edSchool2, &QLineEdit::textChanged, this,
+            [this](const QString &text) { liveSchoolPreview(LineId::School2, text); });
 }
 
-void TMainF::liveSchoolPreview(LineId line, const QString &text)
+void MainWindow::liveSchoolPreview(LineId line, const QString &text)
 {
     if (ImgPreview->image().isNull())
         return;
@@ -350,24 +350,24 @@ void TMainF::liveSchoolPreview(LineId line, const QString &text)
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
         surface.setFont(m_dataLayerFont);
-        EraseTextMm(surface, m_model.layout.CenterXmm, m_lastSchoolText, y);
+        eraseTextMm(surface, m_model.layout.centreXmm, m_lastSchoolText, y);
         m_lastSchoolText = text;
-        ApplyFieldFont(surface, m_model.fonts.font(RoleSchool));
-        TextCenterMm(surface, m_model.layout.CenterXmm, text, y);
-        ApplyFieldFont(surface, m_model.fonts.font(RoleProfession));
+        applyFieldFont(surface, m_model.fonts.font(RoleSchool));
+        drawCentredTextMm(surface, m_model.layout.centreXmm, text, y);
+        applyFieldFont(surface, m_model.fonts.font(RoleProfession));
         m_dataLayerFont = surface.font();
     }
     ImgPreview->update();
 }
 
-void TMainF::eraseSchoolLines()
+void MainWindow::eraseSchoolLines()
 {
     if (ImgPreview->image().isNull())
         return;
     QPainter painter(&ImgPreview->image());
     PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
     surface.setFont(m_dataLayerFont);
-    EraseBandMm(surface, 0, m_model.layout.PageWidth, m_model.layout.y(LineId::School1Line));
-    EraseBandMm(surface, 0, m_model.layout.PageWidth, m_model.layout.y(LineId::School2Line));
+    eraseBandMm(surface, 0, m_model.layout.pageWidth, m_model.layout.y(LineId::School1));
+    eraseBandMm(surface, 0, m_model.layout.pageWidth, m_model.layout.y(LineId::School2));
     ImgPreview->update();
 }

@@ -47,7 +47,7 @@ QString safeFileName(const QString &stem)
 class PrintingScope
 {
 public:
-    PrintingScope(bool &flag, TMainF &window) : m_flag(flag), m_window(window) { m_flag = true; }
+    PrintingScope(bool &flag, MainWindow &window) : m_flag(flag), m_window(window) { m_flag = true; }
     ~PrintingScope()
     {
         m_window.ShowWaitPanel(false, QString());
@@ -56,10 +56,10 @@ public:
 
 private:
     bool &m_flag;
-    TMainF &m_window;
+    MainWindow &m_window;
 };
 
-void TMainF::createPrintCommands()
+void MainWindow::createPrintCommands()
 {
     m_blankPrinter = new BlankPrinter(this);
     m_blankPrinter->setObjectName(QStringLiteral("BlankPrinter"));
@@ -115,19 +115,19 @@ void TMainF::createPrintCommands()
     }
 }
 
-QPrinter *TMainF::printer()
+QPrinter *MainWindow::printer()
 {
     return &m_blankPrinter->printer();
 }
 
-void TMainF::acPrintExecute()
+void MainWindow::acPrintExecute()
 {
     if (m_printing)
         return;
     PrintJob();
 }
 
-void TMainF::acSelectPrinterExecute()
+void MainWindow::acSelectPrinterExecute()
 {
     if (m_printing)
         return;
@@ -136,7 +136,7 @@ void TMainF::acSelectPrinterExecute()
     PrintJob();
 }
 
-bool TMainF::PrintJob()
+bool MainWindow::PrintJob()
 {
     if (!acSideSwitch->isChecked() && m_model.attestation == AttestationEntry::Empty &&
         MessageBox::question(this, kEmptyAttestationQuestion, QMessageBox::Yes | QMessageBox::No,
@@ -168,17 +168,17 @@ bool TMainF::PrintJob()
     return true;
 }
 
-void TMainF::acPrintToPdfExecute()
+void MainWindow::acPrintToPdfExecute()
 {
     exportPdf(false);
 }
 
-void TMainF::acPrintGroupToPdfExecute()
+void MainWindow::acPrintGroupToPdfExecute()
 {
     exportPdf(true);
 }
 
-void TMainF::exportPdf(bool wholeGroup)
+void MainWindow::exportPdf(bool wholeGroup)
 {
     if (m_printing)
         return;
@@ -186,8 +186,8 @@ void TMainF::exportPdf(bool wholeGroup)
     QString stem;
     if (wholeGroup)
         stem = QFileInfo(m_importedFileName).completeBaseName();
-    else if (const TPupil *pupil = m_model.currentPupil())
-        stem = pupil->FIO;
+    else if (const Graduate *pupil = m_model.currentPupil())
+        stem = pupil->fullName;
     if (stem.isEmpty())
         stem = QStringLiteral("Додатки");
     // Beside the assessment sheet, else in the documents folder; only a folder that exists.
@@ -209,7 +209,7 @@ void TMainF::exportPdf(bool wholeGroup)
     PdfExport job;
     job.side = acSideSwitch->isChecked() ? ExportSide::Back : ExportSide::Front;
     if (wholeGroup) {
-        for (int i = 0; i < lbPupils->count() && i < m_model.Pupils.size(); ++i)
+        for (int i = 0; i < lbPupils->count() && i < m_model.graduates.size(); ++i)
             job.graduates << i;
     } else if (m_model.currentPupil()) {
         job.graduates << m_model.current;
@@ -217,7 +217,7 @@ void TMainF::exportPdf(bool wholeGroup)
 
     // Drawn from a copy: events run between pages, and whatever the user
     // does meanwhile must neither change the file half-way nor be undone by it.
-    BlankModel snapshot = m_model;
+    Document snapshot = m_model;
     QString error;
     bool written = false;
     {

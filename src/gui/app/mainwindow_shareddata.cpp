@@ -12,95 +12,95 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-void TMainF::createSharedDataPanels()
+void MainWindow::createSharedDataPanels()
 {
-    SharedDataPanel = new TSharedDataPanel(this);
-    BackSharedDataPanel = new TBackSharedDataPanel(this);
+    m_sharedDataPanel = new SharedDataPanel(this);
+    m_backSharedDataPanel = new BackSharedDataPanel(this);
 
 
     // The dates, the qualification and the two names are the data themselves.
-    auto follow = [this](QDateEdit *picker, QDate SharedData::*field) {
+    auto follow = [this](QDateEdit *picker, QDate GroupData::*field) {
         connect(picker, &QDateEdit::dateChanged, this, [this, field](const QDate &d) {
-            m_model.shared.*field = d;
+            m_model.groupData.*field = d;
             Redraw();
         });
     };
-    follow(SharedDataPanel->dtpBeginDate, &SharedData::BeginDate);
-    follow(SharedDataPanel->dtpEndDate, &SharedData::EndDate);
-    follow(SharedDataPanel->dtpComissiaDate, &SharedData::ComissiaDate);
-    follow(SharedDataPanel->dtpDate, &SharedData::IssueDate);
-    connect(BackSharedDataPanel->mmQualification, &QPlainTextEdit::textChanged, this, [this] {
-        m_model.shared.Qualification = BackSharedDataPanel->qualificationLines();
+    follow(m_sharedDataPanel->dtpBeginDate, &GroupData::studyStart);
+    follow(m_sharedDataPanel->dtpEndDate, &GroupData::studyEnd);
+    follow(m_sharedDataPanel->dtpComissiaDate, &GroupData::commissionDecisionDate);
+    follow(m_sharedDataPanel->dtpDate, &GroupData::issueDate);
+    connect(m_backSharedDataPanel->mmQualification, &QPlainTextEdit::textChanged, this, [this] {
+        m_model.groupData.qualificationLines = m_backSharedDataPanel->qualificationLines();
         Redraw();
     });
-    connect(BackSharedDataPanel->edGolova, &QLineEdit::textChanged, this, [this](const QString &t) {
-        m_model.shared.Golova = t;
+    connect(m_backSharedDataPanel->edGolova, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_model.groupData.commissionHead = t;
         Redraw();
     });
-    connect(BackSharedDataPanel->edDirector, &QLineEdit::textChanged, this, [this](const QString &t) {
-        m_model.shared.Director = t;
+    connect(m_backSharedDataPanel->edDirector, &QLineEdit::textChanged, this, [this](const QString &t) {
+        m_model.groupData.director = t;
         Redraw();
     });
 
     connect(acSharedData, &QAction::triggered, this, [this] { runGuarded([this] { acSharedDataExecute(); }); });
-    connect(SharedDataPanel->btnCancel, &QPushButton::clicked, acSharedData, &QAction::trigger);
-    connect(SharedDataPanel->btnOK, &QPushButton::clicked, this, [this] { runGuarded([this] { btnOKClick(); }); });
-    connect(SharedDataPanel->btnBackSharedData, &QPushButton::clicked, this,
-            [this] { BackSharedDataPanel->setVisible(!BackSharedDataPanel->isVisible()); });
+    connect(m_sharedDataPanel->btnCancel, &QPushButton::clicked, acSharedData, &QAction::trigger);
+    connect(m_sharedDataPanel->btnOK, &QPushButton::clicked, this, [this] { runGuarded([this] { btnOKClick(); }); });
+    connect(m_sharedDataPanel->btnBackSharedData, &QPushButton::clicked, this,
+            [this] { m_backSharedDataPanel->setVisible(!m_backSharedDataPanel->isVisible()); });
 }
 
-void TMainF::setSharedFields()
+void MainWindow::setSharedFields()
 {
-    const SharedData &s = m_model.shared;
-    SharedDataPanel->dtpBeginDate->setDate(s.BeginDate);
-    SharedDataPanel->dtpEndDate->setDate(s.EndDate);
-    SharedDataPanel->dtpComissiaDate->setDate(s.ComissiaDate);
-    SharedDataPanel->dtpDate->setDate(s.IssueDate);
-    SharedDataPanel->edSchool1->setText(s.SchoolName1);
-    SharedDataPanel->edSchool2->setText(s.SchoolName2);
-    SharedDataPanel->edProfession1->setText(s.Profession1);
-    SharedDataPanel->edProfession2->setText(s.Profession2);
-    SharedDataPanel->edProfession3->setText(s.Profession3);
-    BackSharedDataPanel->setQualificationLines(s.Qualification);
-    BackSharedDataPanel->edGolova->setText(s.Golova);
-    BackSharedDataPanel->edDirector->setText(s.Director);
+    const GroupData &s = m_model.groupData;
+    m_sharedDataPanel->dtpBeginDate->setDate(s.studyStart);
+    m_sharedDataPanel->dtpEndDate->setDate(s.studyEnd);
+    m_sharedDataPanel->dtpComissiaDate->setDate(s.commissionDecisionDate);
+    m_sharedDataPanel->dtpDate->setDate(s.issueDate);
+    m_sharedDataPanel->edSchool1->setText(s.schoolLine1);
+    m_sharedDataPanel->edSchool2->setText(s.schoolLine2);
+    m_sharedDataPanel->edProfession1->setText(s.professionLine1);
+    m_sharedDataPanel->edProfession2->setText(s.professionLine2);
+    m_sharedDataPanel->edProfession3->setText(s.professionLine3);
+    m_backSharedDataPanel->setQualificationLines(s.qualificationLines);
+    m_backSharedDataPanel->edGolova->setText(s.commissionHead);
+    m_backSharedDataPanel->edDirector->setText(s.director);
 }
 
-void TMainF::acSharedDataExecute()
+void MainWindow::acSharedDataExecute()
 {
     if (acSharedData->isChecked()) {
-        SharedDataPanel->show();
-        SharedDataPanel->raise();
+        m_sharedDataPanel->show();
+        m_sharedDataPanel->raise();
         placeFloatingPanels();
         return;
     }
     // Cancel: the school lines go back to what the store holds; everything
     // else keeps what was typed.
-    SharedDataPanel->hide();
-    BackSharedDataPanel->hide();
+    m_sharedDataPanel->hide();
+    m_backSharedDataPanel->hide();
     eraseSchoolLines();
     LoadStore(StoreScope::SchoolLinesOnly);
 }
 
-void TMainF::btnOKClick()
+void MainWindow::btnOKClick()
 {
-    const QString school1 = SharedDataPanel->edSchool1->text();
-    if (!school1.isEmpty() && school1 == SharedDataPanel->edSchool2->text()) {
-        SharedDataPanel->edSchool1->setFocus();
+    const QString school1 = m_sharedDataPanel->edSchool1->text();
+    if (!school1.isEmpty() && school1 == m_sharedDataPanel->edSchool2->text()) {
+        m_sharedDataPanel->edSchool1->setFocus();
         MessageBox::error(this, QStringLiteral("Два рядки назви навчального закладу НЕ повинні дублюватися!\r"
                                                "Вони потрібні для розділення назви на дві частини"));
         return;
     }
-    SharedData &s = m_model.shared;
-    s.SchoolName1 = school1;
-    s.SchoolName2 = SharedDataPanel->edSchool2->text();
-    s.Profession1 = SharedDataPanel->edProfession1->text();
-    s.Profession2 = SharedDataPanel->edProfession2->text();
-    s.Profession3 = SharedDataPanel->edProfession3->text();
+    GroupData &s = m_model.groupData;
+    s.schoolLine1 = school1;
+    s.schoolLine2 = m_sharedDataPanel->edSchool2->text();
+    s.professionLine1 = m_sharedDataPanel->edProfession1->text();
+    s.professionLine2 = m_sharedDataPanel->edProfession2->text();
+    s.professionLine3 = m_sharedDataPanel->edProfession3->text();
     SaveStore();
     ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
     Redraw();
-    BackSharedDataPanel->hide();
-    SharedDataPanel->hide();
+    m_backSharedDataPanel->hide();
+    m_sharedDataPanel->hide();
     acSharedData->setChecked(false);
 }

@@ -8,41 +8,41 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-StoreOptions TMainF::storeOptions() const
+StoreOptions MainWindow::storeOptions() const
 {
     StoreOptions options;
     options.LastFileName = m_lastFileName;
     options.AutoNext = cbAutoNext->isChecked();
     options.AutoCheckUpdate = cbAutoCheckUpdate->isChecked();
-    options.DpaAfterSubjects = mDpaAfterSubjects->isChecked();
+    options.attestationAfterSubjects = mDpaAfterSubjects->isChecked();
     return options;
 }
 
-void TMainF::LoadStore(StoreScope scope)
+void MainWindow::LoadStore(StoreScope scope)
 {
     StoreOptions options = storeOptions();
     if (scope == StoreScope::SchoolLinesOnly) {
-        SettingsStore::load(SettingsStore::Scope::SchoolLinesOnly, m_model.shared, m_model.fonts, options);
-        SharedDataPanel->edSchool1->setText(m_model.shared.SchoolName1);
-        SharedDataPanel->edSchool2->setText(m_model.shared.SchoolName2);
+        SettingsStore::load(SettingsStore::Scope::SchoolLinesOnly, m_model.groupData, m_model.fonts, options);
+        m_sharedDataPanel->edSchool1->setText(m_model.groupData.schoolLine1);
+        m_sharedDataPanel->edSchool2->setText(m_model.groupData.schoolLine2);
         return;
     }
-    SettingsStore::load(SettingsStore::Scope::Full, m_model.shared, m_model.fonts, options);
+    SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
     m_storeLoaded = true;
     m_lastFileName = options.LastFileName;
-    mDpaAfterSubjects->setChecked(options.DpaAfterSubjects);
+    mDpaAfterSubjects->setChecked(options.attestationAfterSubjects);
     cbAutoNext->setChecked(options.AutoNext);
     cbAutoCheckUpdate->setChecked(options.AutoCheckUpdate);
     setSharedFields();
     LoadStartLayout();
 }
 
-bool TMainF::saveStoreQuietly(QString *error)
+bool MainWindow::saveStoreQuietly(QString *error)
 {
-    return SettingsStore::save(m_model.shared, m_model.fonts, storeOptions(), error);
+    return SettingsStore::save(m_model.groupData, m_model.fonts, storeOptions(), error);
 }
 
-void TMainF::SaveStore()
+void MainWindow::SaveStore()
 {
     QString error;
     if (!saveStoreQuietly(&error))

@@ -26,29 +26,29 @@ constexpr int kProgressSteps = 1000;
 
 } // namespace
 
-void TMainF::connectHelpAndUpdates()
+void MainWindow::connectHelpAndUpdates()
 {
     m_web = new WebClient(this);
     m_web->setObjectName(QStringLiteral("UpdateHttpClient"));
-    connect(m_web, &WebClient::workBegin, this, &TMainF::HttpWorkBegin);
-    connect(m_web, &WebClient::work, this, &TMainF::HttpWork);
-    connect(m_web, &WebClient::workEnd, this, &TMainF::HttpWorkEnd);
+    connect(m_web, &WebClient::workBegin, this, &MainWindow::HttpWorkBegin);
+    connect(m_web, &WebClient::work, this, &MainWindow::HttpWork);
+    connect(m_web, &WebClient::workEnd, this, &MainWindow::HttpWorkEnd);
     connect(acHelp, &QAction::triggered, this, [this] { runGuarded([this] { _acHelpExecute(); }); });
     connect(acCheckUpdate, &QAction::triggered, this,
             [this] { runGuarded([this] { acCheckUpdateExecute(); }); });
 }
 
-void TMainF::_acHelpExecute()
+void MainWindow::_acHelpExecute()
 {
     Desktop::openInBrowser(Site::helpUrl());
 }
 
-void TMainF::acCheckUpdateExecute()
+void MainWindow::acCheckUpdateExecute()
 {
     UpdateFlow(false);
 }
 
-void TMainF::UpdateFlow(bool silent)
+void MainWindow::UpdateFlow(bool silent)
 {
     // One check or download at a time, the questions and dialogs of a
     // running one included.
@@ -62,7 +62,7 @@ void TMainF::UpdateFlow(bool silent)
     auto finished = qScopeGuard([this] { m_updateRunning = false; });
 
     QString importance;
-    const QString outcome = Update::CheckUpdate(*m_web, &importance);
+    const QString outcome = Update::checkForUpdate(*m_web, &importance);
     const bool failed = outcome == Update::failedOutcome();
     if (!failed)
         m_siteAnswered = true;
@@ -110,7 +110,7 @@ void TMainF::UpdateFlow(bool silent)
                       .arg(QDir::toNativeSeparators(target)));
 }
 
-bool TMainF::DownloadInstaller(const QUrl &url, const QString &targetPath)
+bool MainWindow::DownloadInstaller(const QUrl &url, const QString &targetPath)
 {
     bool result = false;
     m_downloading = true;
@@ -145,7 +145,7 @@ bool TMainF::DownloadInstaller(const QUrl &url, const QString &targetPath)
     return result;
 }
 
-void TMainF::HttpWorkBegin(qint64 expectedBytes)
+void MainWindow::HttpWorkBegin(qint64 expectedBytes)
 {
     if (!m_downloading)
         return;
@@ -160,7 +160,7 @@ void TMainF::HttpWorkBegin(qint64 expectedBytes)
     m_averageSpeed = 0;
 }
 
-void TMainF::HttpWork(qint64 bytesReceived)
+void MainWindow::HttpWork(qint64 bytesReceived)
 {
     if (!m_downloading)
         return;
@@ -173,7 +173,7 @@ void TMainF::HttpWork(qint64 bytesReceived)
             qBound(qint64(0), bytesReceived * kProgressSteps / m_progressMaximum, qint64(kProgressSteps))));
 }
 
-void TMainF::HttpWorkEnd()
+void MainWindow::HttpWorkEnd()
 {
     m_averageSpeed = 0;
 }

@@ -36,7 +36,7 @@ struct DateColumns
 
 } // namespace
 
-TBlankSettingsF::TBlankSettingsF(TMainF *mainForm) : QDialog(mainForm), m_main(mainForm)
+LayoutDialog::LayoutDialog(MainWindow *mainForm) : QDialog(mainForm), m_main(mainForm)
 {
     setObjectName(QStringLiteral("TBlankSettingsF"));
     setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
@@ -108,18 +108,18 @@ TBlankSettingsF::TBlankSettingsF(TMainF *mainForm) : QDialog(mainForm), m_main(m
 
     connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
     connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    connect(btnRestoreDefaults, &QPushButton::clicked, this, &TBlankSettingsF::btnRestoreDefaultsClick);
-    connect(btnOK, &QPushButton::clicked, this, &TBlankSettingsF::btnOKClick);
+    connect(btnRestoreDefaults, &QPushButton::clicked, this, &LayoutDialog::btnRestoreDefaultsClick);
+    connect(btnOK, &QPushButton::clicked, this, &LayoutDialog::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
 }
 
-QString TBlankSettingsF::fileFilter()
+QString LayoutDialog::fileFilter()
 {
     return QStringLiteral("Файли макетів бланків (*.blf)|*.blf");
 }
 
-LayoutSpinEdit *TBlankSettingsF::addField(const char *name)
+LayoutSpinEdit *LayoutDialog::addField(const char *name)
 {
     const FieldSpec *spec = fieldSpec(QLatin1String(name));
     Q_ASSERT(spec && spec->kind != FieldKind::Page);
@@ -180,7 +180,7 @@ void addDateColumns(QGroupBox *box, const char *objectName, const DateColumns &c
 
 } // namespace
 
-QWidget *TBlankSettingsF::createFrontPage()
+QWidget *LayoutDialog::createFrontPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsFront"));
@@ -235,7 +235,7 @@ QWidget *TBlankSettingsF::createFrontPage()
     return page;
 }
 
-QWidget *TBlankSettingsF::createBackPage()
+QWidget *LayoutDialog::createBackPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("tsBack"));
@@ -272,7 +272,7 @@ QWidget *TBlankSettingsF::createBackPage()
     return page;
 }
 
-LayoutFields TBlankSettingsF::fields() const
+LayoutFields LayoutDialog::fields() const
 {
     LayoutFields f;
     f.setText(QStringLiteral("edPageWidth"), edPageWidth->text());
@@ -282,7 +282,7 @@ LayoutFields TBlankSettingsF::fields() const
     return f;
 }
 
-void TBlankSettingsF::setFields(const LayoutFields &fields)
+void LayoutDialog::setFields(const LayoutFields &fields)
 {
     edPageWidth->setText(fields.text(QStringLiteral("edPageWidth")));
     edPageHeight->setText(fields.text(QStringLiteral("edPageHeight")));
@@ -290,26 +290,26 @@ void TBlankSettingsF::setFields(const LayoutFields &fields)
         it.value()->setText(fields.text(it.key()));
 }
 
-void TBlankSettingsF::ApplySettings()
+void LayoutDialog::ApplySettings()
 {
     LayoutRules::applySettings(fields(), m_main->model().layout);
     m_main->SyncLayoutLines();
 }
 
-void TBlankSettingsF::DisplaySettings()
+void LayoutDialog::DisplaySettings()
 {
     LayoutFields f = fields();
     LayoutRules::displaySettings(m_main->model().layout, f);
     setFields(f);
 }
 
-void TBlankSettingsF::SaveSettings(const QString &fileName)
+void LayoutDialog::SaveSettings(const QString &fileName)
 {
     ApplySettings();
     LayoutRules::writeLayoutFileAt(fileName, m_main->model().layout);
 }
 
-void TBlankSettingsF::LoadSettings(const QString &fileName)
+void LayoutDialog::LoadSettings(const QString &fileName)
 {
     LayoutFields f = fields();
     LayoutRules::loadSettings(fileName, m_main->model().layout, f);
@@ -317,7 +317,7 @@ void TBlankSettingsF::LoadSettings(const QString &fileName)
     m_main->SyncLayoutLines();
 }
 
-bool TBlankSettingsF::runFileStep(const std::function<void()> &step)
+bool LayoutDialog::runFileStep(const std::function<void()> &step)
 {
     try {
         step();
@@ -328,7 +328,7 @@ bool TBlankSettingsF::runFileStep(const std::function<void()> &step)
     }
 }
 
-TBlankSettingsF::SaveOutcome TBlankSettingsF::applyStep()
+LayoutDialog::SaveOutcome LayoutDialog::applyStep()
 {
     SaveOutcome outcome = SaveOutcome::Cancelled;
     const QString current = m_main->lastFileName();
@@ -342,7 +342,7 @@ TBlankSettingsF::SaveOutcome TBlankSettingsF::applyStep()
     return outcome;
 }
 
-TBlankSettingsF::SaveOutcome TBlankSettingsF::saveAsStep()
+LayoutDialog::SaveOutcome LayoutDialog::saveAsStep()
 {
     const QString name = FileDialog::getSaveFileName(this, fileFilter(), QStringLiteral("blf"));
     if (name.isEmpty())
@@ -353,19 +353,19 @@ TBlankSettingsF::SaveOutcome TBlankSettingsF::saveAsStep()
     return SaveOutcome::Written;
 }
 
-bool TBlankSettingsF::btnApplyClick()
+bool LayoutDialog::btnApplyClick()
 {
     return applyStep() == SaveOutcome::Written;
 }
 
-void TBlankSettingsF::btnOKClick()
+void LayoutDialog::btnOKClick()
 {
     // A failed save keeps the dialog open, so the layout can go elsewhere.
     if (applyStep() != SaveOutcome::Failed)
         accept();
 }
 
-bool TBlankSettingsF::btnSaveClick()
+bool LayoutDialog::btnSaveClick()
 {
     const SaveOutcome outcome = saveAsStep();
     // The fields were applied to the lines, so the preview follows them now.
@@ -374,7 +374,7 @@ bool TBlankSettingsF::btnSaveClick()
     return outcome == SaveOutcome::Written;
 }
 
-bool TBlankSettingsF::btnOpenClick()
+bool LayoutDialog::btnOpenClick()
 {
     if (!openStep())
         return false;
@@ -382,7 +382,7 @@ bool TBlankSettingsF::btnOpenClick()
     return true;
 }
 
-bool TBlankSettingsF::openStep()
+bool LayoutDialog::openStep()
 {
     const QString name = FileDialog::getOpenFileName(this, fileFilter());
     if (name.isEmpty())
@@ -392,7 +392,7 @@ bool TBlankSettingsF::openStep()
     return true;
 }
 
-void TBlankSettingsF::btnRestoreDefaultsClick()
+void LayoutDialog::btnRestoreDefaultsClick()
 {
     m_main->setLastFileName(QString());
     LoadSettings(QString());
@@ -401,7 +401,7 @@ void TBlankSettingsF::btnRestoreDefaultsClick()
     accept();
 }
 
-void TBlankSettingsF::showEvent(QShowEvent *event)
+void LayoutDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (const QScreen *s = screen())

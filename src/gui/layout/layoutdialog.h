@@ -10,17 +10,17 @@ class LayoutSpinEdit;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class TMainF;
+class MainWindow;
 
 // The layout settings dialog: every layout value as a number to type, and
 // the one place where values move between the lines, the fields and the
 // layout file. Created once after the main window; lives until the end.
-class TBlankSettingsF : public QDialog
+class LayoutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit TBlankSettingsF(TMainF *mainForm);
+    explicit LayoutDialog(MainWindow *mainForm);
 
     static QString fileFilter();
 
@@ -66,7 +66,7 @@ private:
     // Runs a file step; a failure is shown and reported as false.
     bool runFileStep(const std::function<void()> &step);
 
-    TMainF *m_main;
+    MainWindow *m_main;
     QHash<QString, LayoutSpinEdit *> m_fields;
     QLineEdit *edPageHeight = nullptr;
     QLineEdit *edPageWidth = nullptr;

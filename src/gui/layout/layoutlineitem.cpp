@@ -16,7 +16,7 @@ const QRgb kSeeThrough = qRgba(255, 255, 255, 0);
 // row 4 lies on the line's Y.
 QImage greyPicture()
 {
-    QImage img(kPictureWidth, TImgLine::LineHeight, QImage::Format_ARGB32);
+    QImage img(kPictureWidth, LayoutLineItem::LineHeight, QImage::Format_ARGB32);
     img.fill(kSeeThrough);
     for (int x = 0; x < kPictureWidth; ++x) {
         img.setPixel(x, 4, qRgb(190, 190, 190));
@@ -29,7 +29,7 @@ QImage greyPicture()
 // drawn by inverting every other pixel of the border.
 QImage blackPicture()
 {
-    QImage img(kPictureWidth, TImgLine::LineHeight, QImage::Format_ARGB32);
+    QImage img(kPictureWidth, LayoutLineItem::LineHeight, QImage::Format_ARGB32);
     img.fill(kSeeThrough);
     for (int x = 5; x <= 293; ++x)
         img.setPixel(x, 4, qRgb(51, 51, 51));
@@ -48,7 +48,7 @@ QImage blackPicture()
         img.setPixel(x, y, inv == qRgb(255, 255, 255) ? kSeeThrough : inv);
     };
     const int right = kPictureWidth - 1;
-    const int bottom = TImgLine::LineHeight - 1;
+    const int bottom = LayoutLineItem::LineHeight - 1;
     for (int x = 0; x <= right; ++x) {
         for (int y : {0, bottom}) {
             if ((x + y) % 2 == 0)
@@ -73,27 +73,27 @@ const QImage &picture(bool black)
 
 } // namespace
 
-TImgLine::TImgLine(const QString &name, bool backSide, LinePos *values, const PreviewMapping *mapping,
+LayoutLineItem::LayoutLineItem(const QString &name, bool backSide, LinePos *values, const PreviewMapping *mapping,
                    QWidget *parent)
-    : TImgLine(LineKind::Plain, name, backSide, nullptr, nullptr, -1, values, mapping, parent)
+    : LayoutLineItem(LineKind::Plain, name, backSide, nullptr, nullptr, -1, values, mapping, parent)
 {
 }
 
-TImgLine::TImgLine(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY,
+LayoutLineItem::LayoutLineItem(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY,
                    int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
-    : TImgLine(LineKind::Plain, name, backSide, editX, editY, length, values, mapping, parent)
+    : LayoutLineItem(LineKind::Plain, name, backSide, editX, editY, length, values, mapping, parent)
 {
 }
 
-TImgLine::TImgLine(LineKind kind, const QString &name, bool backSide, LayoutSpinEdit *editX,
+LayoutLineItem::LayoutLineItem(LineKind kind, const QString &name, bool backSide, LayoutSpinEdit *editX,
                    LayoutSpinEdit *editY, int length, LinePos *values, const PreviewMapping *mapping,
                    QWidget *parent)
     : QWidget(parent), m_kind(kind), m_values(values ? values : &m_ownValues), m_mapping(mapping)
 {
     Q_ASSERT(mapping);
     // A new line starts at 10, 10 with 10 mm; its place follows from them.
-    m_values->Length = 10;
-    m_values->Y = 10.0;
+    m_values->length = 10;
+    m_values->y = 10.0;
     setX(10);
     ReScale();
     rebuildHint();
@@ -109,66 +109,66 @@ TImgLine::TImgLine(LineKind kind, const QString &name, bool backSide, LayoutSpin
         setLength(length);
 }
 
-void TImgLine::setX(int x)
+void LayoutLineItem::setX(int x)
 {
     // Also with the same value: the control is put back where X says.
-    m_values->X = x;
+    m_values->x = x;
     move(pixelLeft(), this->y());
     rebuildHint();
 }
 
-void TImgLine::setY(double y)
+void LayoutLineItem::setY(double y)
 {
-    if (y == m_values->Y)
+    if (y == m_values->y)
         return;
-    m_values->Y = y;
+    m_values->y = y;
     move(this->x(), pixelTop());
     rebuildHint();
 }
 
-void TImgLine::setLength(int length)
+void LayoutLineItem::setLength(int length)
 {
-    if (length == m_values->Length)
+    if (length == m_values->length)
         return;
-    m_values->Length = length;
+    m_values->length = length;
     resize(pixelWidth(), LineHeight);
 }
 
-int TImgLine::pixelLeft() const
+int LayoutLineItem::pixelLeft() const
 {
-    return Numbers::nearest(m_values->X * double(m_mapping->scaleX()));
+    return Numbers::nearest(m_values->x * double(m_mapping->scaleX()));
 }
 
-int TImgLine::pixelTop() const
+int LayoutLineItem::pixelTop() const
 {
     // Row 4 of the picture lies on the line.
-    return Numbers::nearest(m_values->Y * double(m_mapping->scaleY())) - 4;
+    return Numbers::nearest(m_values->y * double(m_mapping->scaleY())) - 4;
 }
 
-int TImgLine::pixelWidth() const
+int LayoutLineItem::pixelWidth() const
 {
-    return qMax(0, Numbers::nearest(m_values->Length * double(m_mapping->scaleX())));
+    return qMax(0, Numbers::nearest(m_values->length * double(m_mapping->scaleX())));
 }
 
-void TImgLine::ReScale()
+void LayoutLineItem::ReScale()
 {
     setGeometry(pixelLeft(), pixelTop(), pixelWidth(), LineHeight);
 }
 
-void TImgLine::syncToValues()
+void LayoutLineItem::syncToValues()
 {
     ReScale();
     rebuildHint();
 }
 
-QString TImgLine::shownY(double y, const QLocale &locale)
+QString LayoutLineItem::shownY(double y, const QLocale &locale)
 {
     QLocale loc = locale;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
     return loc.toString(y, 'f', 1).rightJustified(4, QLatin1Char(' '));
 }
 
-QString TImgLine::hintText(int x, double y, const QLocale &locale)
+QString LayoutLineItem::hintText(int x, double y, const QLocale &locale)
 {
     const QString yText = shownY(y, locale);
     return QStringLiteral("Зліва <b>%1</b> мм;<br>Зверху <b>%2</b> мм <p><p>Для переміщення використовуйте "
@@ -178,24 +178,24 @@ QString TImgLine::hintText(int x, double y, const QLocale &locale)
         .arg(yText);
 }
 
-void TImgLine::rebuildHint()
+void LayoutLineItem::rebuildHint()
 {
-    setToolTip(hintText(m_values->X, m_values->Y));
+    setToolTip(hintText(m_values->x, m_values->y));
 }
 
-void TImgLine::SetGrey()
+void LayoutLineItem::SetGrey()
 {
     m_black = false;
     update();
 }
 
-void TImgLine::SetBlack()
+void LayoutLineItem::SetBlack()
 {
     m_black = true;
     update();
 }
 
-void TImgLine::SetFromEdits()
+void LayoutLineItem::SetFromEdits()
 {
     if (m_edX)
         setX(LayoutRules::readXField(m_edX->text(), int(m_edX->factoryValue())));
@@ -203,34 +203,34 @@ void TImgLine::SetFromEdits()
         setY(LayoutRules::readYField(m_edY->text(), m_edY->factoryValue()));
 }
 
-void TImgLine::DisplayToEdits()
+void LayoutLineItem::DisplayToEdits()
 {
     if (m_kind != LineKind::XLinked && m_edX)
-        m_edX->setText(QString::number(m_values->X));
+        m_edX->setText(QString::number(m_values->x));
     if (m_kind != LineKind::YLinked && m_edY)
-        m_edY->setText(LayoutRules::yFieldText(m_values->Y));
+        m_edY->setText(LayoutRules::yFieldText(m_values->y));
 }
 
-void TImgLine::paintEvent(QPaintEvent *)
+void LayoutLineItem::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(rect(), picture(m_black));
 }
 
-void TImgLine::mousePressEvent(QMouseEvent *event)
+void LayoutLineItem::mousePressEvent(QMouseEvent *event)
 {
     emit mouseDown(this, event->button(), event->position().toPoint());
     event->accept();
 }
 
-void TImgLine::mouseMoveEvent(QMouseEvent *event)
+void LayoutLineItem::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMove(this, event->position().toPoint());
     event->accept();
 }
 
-void TImgLine::mouseReleaseEvent(QMouseEvent *event)
+void LayoutLineItem::mouseReleaseEvent(QMouseEvent *event)
 {
     emit mouseUp(this, event->button(), event->position().toPoint());
     event->accept();
@@ -238,18 +238,18 @@ void TImgLine::mouseReleaseEvent(QMouseEvent *event)
 
 // ---------------------------------------------------------------------------
 
-TXLnkImgLine::TXLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editY,
+XLinkedLineItem::XLinkedLineItem(const QString &name, bool backSide, LayoutLineItem *assocImgLine, LayoutSpinEdit *editY,
                            int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
-    : TImgLine(LineKind::XLinked, name, backSide, nullptr, editY, length, values, mapping, parent),
+    : LayoutLineItem(LineKind::XLinked, name, backSide, nullptr, editY, length, values, mapping, parent),
       m_assoc(assocImgLine)
 {
     setEdX(assocImgLine ? assocImgLine->edX() : nullptr);
     setCursor(Qt::SizeVerCursor);
 }
 
-TYLnkImgLine::TYLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editX,
+YLinkedLineItem::YLinkedLineItem(const QString &name, bool backSide, LayoutLineItem *assocImgLine, LayoutSpinEdit *editX,
                            int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
-    : TImgLine(LineKind::YLinked, name, backSide, editX, nullptr, length, values, mapping, parent),
+    : LayoutLineItem(LineKind::YLinked, name, backSide, editX, nullptr, length, values, mapping, parent),
       m_assoc(assocImgLine)
 {
     setEdY(assocImgLine ? assocImgLine->edY() : nullptr);

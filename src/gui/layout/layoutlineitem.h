@@ -10,7 +10,7 @@ class PreviewMapping;
 // A layout line over the preview: a thin stroke where its field's text will
 // stand, at the current zoom. It is a view of one line of the layout; the
 // millimetres it shows and changes are the layout's own values.
-class TImgLine : public QWidget
+class LayoutLineItem : public QWidget
 {
     Q_OBJECT
 
@@ -20,17 +20,17 @@ public:
     // Created hidden at X 10, Y 10, length 10. `values` is the line's place in
     // the layout (a line of its own when null); `mapping` gives the pixels
     // per millimetre of the preview.
-    TImgLine(const QString &name, bool backSide, LinePos *values, const PreviewMapping *mapping,
+    LayoutLineItem(const QString &name, bool backSide, LinePos *values, const PreviewMapping *mapping,
              QWidget *parent = nullptr);
-    TImgLine(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY, int length,
+    LayoutLineItem(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY, int length,
              LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
 
-    int X() const { return m_values->X; }
+    int X() const { return m_values->x; }
     void setX(int x);
-    double Y() const { return m_values->Y; }
+    double Y() const { return m_values->y; }
     // Writing the value the line already has changes nothing, not even the hint.
     void setY(double y);
-    int Length() const { return m_values->Length; }
+    int Length() const { return m_values->length; }
     void setLength(int length);
 
     LayoutSpinEdit *edX() const { return m_edX; }
@@ -60,12 +60,12 @@ public:
     static QString shownY(double y, const QLocale &locale = QLocale());
 
 signals:
-    void mouseDown(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
-    void mouseMove(TImgLine *line, const QPoint &pos);
-    void mouseUp(TImgLine *line, Qt::MouseButton button, const QPoint &pos);
+    void mouseDown(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
+    void mouseMove(LayoutLineItem *line, const QPoint &pos);
+    void mouseUp(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
 
 protected:
-    TImgLine(LineKind kind, const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY,
+    LayoutLineItem(LineKind kind, const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY,
              int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent);
 
     void paintEvent(QPaintEvent *event) override;
@@ -91,37 +91,37 @@ private:
 };
 
 // A line whose X follows its associated line (it moves only up and down).
-class TXLnkImgLine : public TImgLine
+class XLinkedLineItem : public LayoutLineItem
 {
     Q_OBJECT
 
 public:
-    TXLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editY,
+    XLinkedLineItem(const QString &name, bool backSide, LayoutLineItem *assocImgLine, LayoutSpinEdit *editY,
                  int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
 
-    TImgLine *AssocIL() const { return m_assoc; }
-    void setAssocIL(TImgLine *line) { m_assoc = line; }
+    LayoutLineItem *AssocIL() const { return m_assoc; }
+    void setAssocIL(LayoutLineItem *line) { m_assoc = line; }
     // The associated line's X, 0 without one. The line's own stored X (what
-    // TImgLine::X reads) is brought level when the fields are applied.
+    // LayoutLineItem::X reads) is brought level when the fields are applied.
     int X() const { return m_assoc ? m_assoc->X() : 0; }
 
 private:
-    TImgLine *m_assoc;
+    LayoutLineItem *m_assoc;
 };
 
 // A line whose Y follows its associated line (it moves only sideways).
-class TYLnkImgLine : public TImgLine
+class YLinkedLineItem : public LayoutLineItem
 {
     Q_OBJECT
 
 public:
-    TYLnkImgLine(const QString &name, bool backSide, TImgLine *assocImgLine, LayoutSpinEdit *editX,
+    YLinkedLineItem(const QString &name, bool backSide, LayoutLineItem *assocImgLine, LayoutSpinEdit *editX,
                  int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent = nullptr);
 
-    TImgLine *AssocIL() const { return m_assoc; }
-    void setAssocIL(TImgLine *line) { m_assoc = line; }
+    LayoutLineItem *AssocIL() const { return m_assoc; }
+    void setAssocIL(LayoutLineItem *line) { m_assoc = line; }
     double Y() const { return m_assoc ? m_assoc->Y() : 0.0; }
 
 private:
-    TImgLine *m_assoc;
+    LayoutLineItem *m_assoc;
 };

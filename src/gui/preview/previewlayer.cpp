@@ -3,13 +3,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TPreviewLayer::TPreviewLayer(const QString &name, QWidget *parent)
+PreviewLayer::PreviewLayer(const QString &name, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(name);
 }
 
-void TPreviewLayer::resizeAndClear(const QSize &size)
+void PreviewLayer::resizeAndClear(const QSize &size)
 {
     if (m_image.size() != size)
         m_image = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -17,19 +17,19 @@ void TPreviewLayer::resizeAndClear(const QSize &size)
     clear();
 }
 
-void TPreviewLayer::clear()
+void PreviewLayer::clear()
 {
     m_image.fill(Qt::white);
     update();
 }
 
-void TPreviewLayer::setWhiteSeeThrough(bool on)
+void PreviewLayer::setWhiteSeeThrough(bool on)
 {
     m_seeThrough = on;
     update();
 }
 
-void TPreviewLayer::paintEvent(QPaintEvent *event)
+void PreviewLayer::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     // Multiplying keeps what lies below wherever this layer is white, and the
@@ -39,7 +39,7 @@ void TPreviewLayer::paintEvent(QPaintEvent *event)
     p.drawImage(event->rect(), m_image, event->rect());
 }
 
-void TPreviewLayer::mousePressEvent(QMouseEvent *event)
+void PreviewLayer::mousePressEvent(QMouseEvent *event)
 {
     emit clicked(event->button());
     QWidget::mousePressEvent(event);

@@ -6,12 +6,12 @@
 // One of the preview's two picture layers: the grey imitation of the blank
 // below, the graduate's data above. The data layer's white is see-through
 // while the imitation is shown, so the data stand among the blank's words.
-class TPreviewLayer : public QWidget
+class PreviewLayer : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit TPreviewLayer(const QString &name, QWidget *parent = nullptr);
+    explicit PreviewLayer(const QString &name, QWidget *parent = nullptr);
 
     QImage &image() { return m_image; }
     const QImage &image() const { return m_image; }

@@ -55,7 +55,7 @@ void BlankPrinter::setUpBlankPage(int pageWidthMm, int pageHeightMm)
         p.setPageMargins(p.pageLayout().minimumMargins(), p.pageLayout().units());
 }
 
-bool BlankPrinter::printPage(BlankModel &model, QString *error)
+bool BlankPrinter::printPage(Document &model, QString *error)
 {
     const QString trouble = problem();
     if (!trouble.isEmpty()) {
@@ -64,7 +64,7 @@ bool BlankPrinter::printPage(BlankModel &model, QString *error)
         return false;
     }
     QPrinter &p = printer();
-    setUpBlankPage(model.layout.PageWidth, model.layout.PageHeight);
+    setUpBlankPage(model.layout.pageWidth, model.layout.pageHeight);
     p.setDocName(DocumentTitle);
     p.setCreator(DocumentTitle);
     if (printBlankPage(p, model, &m_metrics))

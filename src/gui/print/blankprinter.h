@@ -8,7 +8,7 @@
 
 class QPrinter;
 class QWidget;
-struct BlankModel;
+struct Document;
 
 // The printer of the run and the one-page job on it. The printer is the
 // system's default until the print dialog picks another; the blank's paper,
@@ -39,7 +39,7 @@ public:
 
     // The whole page: paper, metrics, title, the side the model shows, end of
     // the document. False with a message for the user when the printer fails.
-    bool printPage(BlankModel &model, QString *error);
+    bool printPage(Document &model, QString *error);
 
     // The document is still being printed.
     bool busy();

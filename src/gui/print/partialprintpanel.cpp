@@ -28,7 +28,7 @@ QCheckBox *boundCheckBox(QAction *action, QWidget *parent)
 
 } // namespace
 
-TPartialPrintPanel::TPartialPrintPanel(const QList<QAction *> &switches, QWidget *parent)
+PartialPrintPanel::PartialPrintPanel(const QList<QAction *> &switches, QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("PartialPrintPanel"));

@@ -8,13 +8,13 @@ class QPushButton;
 
 // Eight switches that decide which groups of data are drawn, on the preview
 // and on paper alike, so that a forgotten part can be printed later.
-class TPartialPrintPanel : public QFrame
+class PartialPrintPanel : public QFrame
 {
     Q_OBJECT
 
 public:
     // The first five switches govern the inner spread, the last three the outer side.
-    TPartialPrintPanel(const QList<QAction *> &switches, QWidget *parent = nullptr);
+    PartialPrintPanel(const QList<QAction *> &switches, QWidget *parent = nullptr);
 
     QPushButton *btnPrintAll = nullptr;
     QPushButton *btnPrintNothing = nullptr;

@@ -43,7 +43,7 @@ void styleAsFloatingPanel(QFrame *panel)
 
 } // namespace
 
-TSharedDataPanel::TSharedDataPanel(QWidget *parent)
+SharedDataPanel::SharedDataPanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("SharedDataPanel"));
@@ -114,7 +114,7 @@ TSharedDataPanel::TSharedDataPanel(QWidget *parent)
     hide();
 }
 
-TBackSharedDataPanel::TBackSharedDataPanel(QWidget *parent)
+BackSharedDataPanel::BackSharedDataPanel(QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("BackSharedDataPanel"));
@@ -139,7 +139,7 @@ TBackSharedDataPanel::TBackSharedDataPanel(QWidget *parent)
     hide();
 }
 
-QStringList TBackSharedDataPanel::qualificationLines() const
+QStringList BackSharedDataPanel::qualificationLines() const
 {
     QStringList lines;
     const QTextDocument *doc = mmQualification->document();
@@ -150,7 +150,7 @@ QStringList TBackSharedDataPanel::qualificationLines() const
     return lines;
 }
 
-void TBackSharedDataPanel::setQualificationLines(const QStringList &lines)
+void BackSharedDataPanel::setQualificationLines(const QStringList &lines)
 {
     mmQualification->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -8,12 +8,12 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The panel over the preview where the data common to a group are typed.
-class TSharedDataPanel : public QFrame
+class SharedDataPanel : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit TSharedDataPanel(QWidget *parent = nullptr);
+    explicit SharedDataPanel(QWidget *parent = nullptr);
 
     QDateEdit *dtpBeginDate = nullptr;
     QDateEdit *dtpEndDate = nullptr;
@@ -30,12 +30,12 @@ public:
 };
 
 // The panel beside it for the data of the outer side.
-class TBackSharedDataPanel : public QFrame
+class BackSharedDataPanel : public QFrame
 {
     Q_OBJECT
 
 public:
-    explicit TBackSharedDataPanel(QWidget *parent = nullptr);
+    explicit BackSharedDataPanel(QWidget *parent = nullptr);
 
     // One line of the qualification per text line; long lines are not wrapped,
     // so what the user sees as a line is a printed line.
