@@ -1,17 +1,13 @@
 #pragma once
 
+#include "testkit.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Folder of the committed test fixtures, handed in by CTest.
-inline QString testDataPath(const QString &name = QString())
-{
-    const QString dir = qEnvironmentVariable("BLANKAR_TESTDATA");
-    return name.isEmpty() ? dir : QDir(dir).filePath(name);
-}
 
 // Core tests run without widgets: a GUI application only for fonts and
 // images, in a home folder of their own, never the user's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "testkit.h"
+
 #include "gui/app/filedialog.h"
 #include "gui/app/messagebox.h"
 #include "gui/print/printdialog.h"
@@ -11,12 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Folder of the committed test fixtures, handed in by CTest.
-inline QString testDataPath(const QString &name = QString())
-{
-    const QString dir = qEnvironmentVariable("BLANKAR_TESTDATA");
-    return name.isEmpty() ? dir : QDir(dir).filePath(name);
-}
 
 // Leaves the per-user data folder empty, as on a first start.
 inline void clearDataDir()

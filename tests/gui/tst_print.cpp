@@ -29,85 +29,6 @@ void clickBox(QCheckBox *box)
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 }
 
-// A word as pdftotext finds it, in millimetres from the sheet's top-left corner.
-struct PdfWord
-{
-    QString text;
-    double left, top, right, bottom;
-    double centre() const { return (left + right) / 2; }
-};
-
-QString runTool(const QString &tool, const QStringList &args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// pdftotext gives points; yMax is the bottom of the text cell, xMin its left edge.
-QVector<PdfWord> pdfWords(const QString &pdf, int page = 1)
-{
-    const QString xhtml = runTool(QStringLiteral("pdftotext"),
-                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    const double mm = 25.4 / 72;
-    QVector<PdfWord> out;
-    for (auto it = word.globalMatch(xhtml); it.hasNext();) {
-        const auto m = it.next();
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        out.append({text, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                    m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
-    }
-    return out;
-}
-
-QStringList wordTexts(const QVector<PdfWord> &words)
-{
-    QStringList out;
-    for (const PdfWord &w : words)
-        out << w.text;
-    return out;
-}
-
-const PdfWord *findWord(const QVector<PdfWord> &words, const QString &text)
-{
-    for (const PdfWord &w : words) {
-        if (w.text == text)
-            return &w;
-    }
-    return nullptr;
-}
-
-struct PdfInfo
-{
-    int pages = 0;
-    QSizeF sizeMm; // of the first page, as shown (width × height)
-    QString title;
-};
-
-PdfInfo pdfInfo(const QString &pdf)
-{
-    PdfInfo info;
-    const QString out = runTool(QStringLiteral("pdfinfo"), {pdf});
-    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
-                                          QRegularExpression::MultilineOption);
-    static const QRegularExpression size(QStringLiteral(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)"),
-                                         QRegularExpression::MultilineOption);
-    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"),
-                                          QRegularExpression::MultilineOption);
-    info.pages = pages.match(out).captured(1).toInt();
-    const auto m = size.match(out);
-    info.sizeMm = QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);
-    info.title = title.match(out).captured(1).trimmed();
-    return info;
-}
-
 // Words of the grey blank: they show on the preview only, never on paper.
 const QStringList kImitationWords = {
     "ДОДАТОК",      "ДИПЛОМА",    "кваліфікованого", "робітника", "навча", "професією", "одержа",
@@ -140,10 +61,6 @@ protected:
         return false;
     }
 };
-
-#define QCOMPARE_MM(actual, expected, tolerance)                                                             \
-    QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                     \
-             qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
 
 Graduate graduate(const QString &fio, const QString &gender, const QString &number, const QString &regNum)
 {

@@ -533,8 +533,6 @@ QStringList numbered(const QString &stem, int count)
     return out;
 }
 
-#define QCOMPARE_MM(actual, expected) QVERIFY2(qAbs((actual) - (expected)) < 0.051, \
-    qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
 
 } // namespace
 
@@ -564,29 +562,29 @@ void TestRender::frontName()
     const QVector<Placed> all = place(m);
     const Placed *l1 = find(all, line1);
     QVERIFY(l1);
-    QCOMPARE_MM(l1->centre, 54.0);
-    QCOMPARE_MM(l1->bottom, 31.0);
+    QCOMPARE_MM(l1->centre, 54.0, 0.05);
+    QCOMPARE_MM(l1->bottom, 31.0, 0.05);
     const Placed *l2 = nullptr;
     for (const Placed &p : all)
         if (qAbs(p.bottom - 38.0) < 0.01)
             l2 = &p;
     QVERIFY(l2);
     QCOMPARE(l2->text, line2);
-    QCOMPARE_MM(l2->centre, 54.0);
-    QCOMPARE_MM(l2->bottom, 38.0);
+    QCOMPARE_MM(l2->centre, 54.0, 0.05);
+    QCOMPARE_MM(l2->bottom, 38.0, 0.05);
     QFETCH(QString, top);
     QFETCH(QString, lower);
     const Placed *t = find(all, top);
     QVERIFY(t);
-    QCOMPARE_MM(t->left, 16.0);  // TopGenderLine X 15 + 1
-    QCOMPARE_MM(t->bottom, 45.0);
+    QCOMPARE_MM(t->left, 16.0, 0.05);  // TopGenderLine X 15 + 1
+    QCOMPARE_MM(t->bottom, 45.0, 0.05);
     const Placed *l = find(all, lower);
     QVERIFY(l);
-    QCOMPARE_MM(l->left, 20.0);
-    QCOMPARE_MM(l->bottom, 86.0);
-    QCOMPARE_MM(find(all, QStringLiteral("КР"))->left, 31.0);
-    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->left, 48.0);
-    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->bottom, 22.0);
+    QCOMPARE_MM(l->left, 20.0, 0.05);
+    QCOMPARE_MM(l->bottom, 86.0, 0.05);
+    QCOMPARE_MM(find(all, QStringLiteral("КР"))->left, 31.0, 0.05);
+    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->left, 48.0, 0.05);
+    QCOMPARE_MM(find(all, QStringLiteral("12345678"))->bottom, 22.0, 0.05);
 }
 
 void TestRender::frontDatesSchoolProfession()
@@ -601,23 +599,23 @@ void TestRender::frontDatesSchoolProfession()
     m.groupData.professionLine2 = QStringLiteral("кондитер");
     m.groupData.professionLine3 = QStringLiteral("офіціант");
     const QVector<Placed> all = place(m);
-    QCOMPARE_MM(find(all, "05")->centre, 37.0);
-    QCOMPARE_MM(find(all, "05")->bottom, 45.0);
-    QCOMPARE_MM(find(all, "березня")->left, 47.0);
-    QCOMPARE_MM(find(all, "14")->left, 81.0);
-    QCOMPARE_MM(find(all, "14")->bottom, 45.0);
-    QCOMPARE_MM(find(all, "30")->centre, 37.0);
-    QCOMPARE_MM(find(all, "30")->bottom, 51.0);
-    QCOMPARE_MM(find(all, "червня")->left, 47.0);
-    QCOMPARE_MM(find(all, "17")->bottom, 51.0);
-    QCOMPARE_MM(find(all, "Вищому професійному")->centre, 54.0);
-    QCOMPARE_MM(find(all, "Вищому професійному")->bottom, 57.0);
-    QCOMPARE_MM(find(all, "училищі №5")->bottom, 63.0);
-    QCOMPARE_MM(find(all, "Кухар")->left, 29.0);
-    QCOMPARE_MM(find(all, "Кухар")->bottom, 69.0);
-    QCOMPARE_MM(find(all, "кондитер")->left, 5.0);
-    QCOMPARE_MM(find(all, "кондитер")->bottom, 74.5);
-    QCOMPARE_MM(find(all, "офіціант")->bottom, 80.0);
+    QCOMPARE_MM(find(all, "05")->centre, 37.0, 0.05);
+    QCOMPARE_MM(find(all, "05")->bottom, 45.0, 0.05);
+    QCOMPARE_MM(find(all, "березня")->left, 47.0, 0.05);
+    QCOMPARE_MM(find(all, "14")->left, 81.0, 0.05);
+    QCOMPARE_MM(find(all, "14")->bottom, 45.0, 0.05);
+    QCOMPARE_MM(find(all, "30")->centre, 37.0, 0.05);
+    QCOMPARE_MM(find(all, "30")->bottom, 51.0, 0.05);
+    QCOMPARE_MM(find(all, "червня")->left, 47.0, 0.05);
+    QCOMPARE_MM(find(all, "17")->bottom, 51.0, 0.05);
+    QCOMPARE_MM(find(all, "Вищому професійному")->centre, 54.0, 0.05);
+    QCOMPARE_MM(find(all, "Вищому професійному")->bottom, 57.0, 0.05);
+    QCOMPARE_MM(find(all, "училищі №5")->bottom, 63.0, 0.05);
+    QCOMPARE_MM(find(all, "Кухар")->left, 29.0, 0.05);
+    QCOMPARE_MM(find(all, "Кухар")->bottom, 69.0, 0.05);
+    QCOMPARE_MM(find(all, "кондитер")->left, 5.0, 0.05);
+    QCOMPARE_MM(find(all, "кондитер")->bottom, 74.5, 0.05);
+    QCOMPARE_MM(find(all, "офіціант")->bottom, 80.0, 0.05);
 }
 
 void TestRender::subjectRows_data()
@@ -696,7 +694,7 @@ void TestRender::subjectRows()
     QStringList actual;
     for (const Placed &p : place(m)) {
         if (p.text == QStringLiteral("десять")) {
-            QCOMPARE_MM(p.left, p.left < 100 ? 74.0 : 176.0);
+            QCOMPARE_MM(p.left, p.left < 100 ? 74.0 : 176.0, 0.05);
             continue;
         }
         actual << QStringLiteral("%1@%2:%3").arg(p.text).arg(p.left).arg(p.bottom, 0, 'f', 2);
@@ -826,35 +824,35 @@ void TestRender::backSide()
     m.groupData.director = QStringLiteral("Директор");
     m.parts.signatories = chiefs;
     const QVector<Placed> all = place(m, true);
-    QCOMPARE_MM(find(all, "20")->centre, 23.5);
-    QCOMPARE_MM(find(all, "20")->bottom, 27.0);
-    QCOMPARE_MM(find(all, "червня")->centre, 43.0);
-    QCOMPARE_MM(find(all, "14")->left, 64.0);
-    QCOMPARE_MM(find(all, "Q0")->left, 55.0);
-    QCOMPARE_MM(find(all, "Q0")->bottom, 35.0);
-    QCOMPARE_MM(find(all, "Q1")->left, 15.0);
-    QCOMPARE_MM(find(all, "Q1")->bottom, 40.33);
-    QCOMPARE_MM(find(all, "Q2")->bottom, 45.67);
+    QCOMPARE_MM(find(all, "20")->centre, 23.5, 0.05);
+    QCOMPARE_MM(find(all, "20")->bottom, 27.0, 0.05);
+    QCOMPARE_MM(find(all, "червня")->centre, 43.0, 0.05);
+    QCOMPARE_MM(find(all, "14")->left, 64.0, 0.05);
+    QCOMPARE_MM(find(all, "Q0")->left, 55.0, 0.05);
+    QCOMPARE_MM(find(all, "Q0")->bottom, 35.0, 0.05);
+    QCOMPARE_MM(find(all, "Q1")->left, 15.0, 0.05);
+    QCOMPARE_MM(find(all, "Q1")->bottom, 40.33, 0.05);
+    QCOMPARE_MM(find(all, "Q2")->bottom, 45.67, 0.05);
     if (qualLines == 5) {
-        QCOMPARE_MM(find(all, "Q3")->bottom, 51.0);
-        QCOMPARE_MM(find(all, "Q4")->bottom, 56.33);
+        QCOMPARE_MM(find(all, "Q3")->bottom, 51.0, 0.05);
+        QCOMPARE_MM(find(all, "Q4")->bottom, 56.33, 0.05);
     } else {
         QVERIFY(!find(all, "Q3"));
     }
     QCOMPARE(bool(find(all, "Голова")), chiefs);
     if (chiefs) {
-        QCOMPARE_MM(find(all, "Голова")->left, 15.0);
-        QCOMPARE_MM(find(all, "Голова")->bottom, 75.0);
-        QCOMPARE_MM(find(all, "Директор")->left, 36.0);
-        QCOMPARE_MM(find(all, "Директор")->bottom, 82.0);
+        QCOMPARE_MM(find(all, "Голова")->left, 15.0, 0.05);
+        QCOMPARE_MM(find(all, "Голова")->bottom, 75.0, 0.05);
+        QCOMPARE_MM(find(all, "Директор")->left, 36.0, 0.05);
+        QCOMPARE_MM(find(all, "Директор")->bottom, 82.0, 0.05);
     }
-    QCOMPARE_MM(find(all, "117")->left, 56.0);
-    QCOMPARE_MM(find(all, "117")->bottom, 122.0);
-    QCOMPARE_MM(find(all, "01")->centre, 20.0);
-    QCOMPARE_MM(find(all, "01")->bottom, 107.0);
-    QCOMPARE_MM(find(all, "липня")->centre, 44.0);
-    QCOMPARE_MM(find(all, "14", 1)->left, 67.0);
-    QCOMPARE_MM(find(all, "14", 1)->bottom, 107.0);
+    QCOMPARE_MM(find(all, "117")->left, 56.0, 0.05);
+    QCOMPARE_MM(find(all, "117")->bottom, 122.0, 0.05);
+    QCOMPARE_MM(find(all, "01")->centre, 20.0, 0.05);
+    QCOMPARE_MM(find(all, "01")->bottom, 107.0, 0.05);
+    QCOMPARE_MM(find(all, "липня")->centre, 44.0, 0.05);
+    QCOMPARE_MM(find(all, "14", 1)->left, 67.0, 0.05);
+    QCOMPARE_MM(find(all, "14", 1)->bottom, 107.0, 0.05);
 }
 
 void TestRender::frontImitation()
@@ -1205,7 +1203,7 @@ void TestRender::schoolLinesWhileTyping()
 
 namespace {
 
-struct PdfWord
+struct PageWord
 {
     int page;
     QString text;
@@ -1214,13 +1212,13 @@ struct PdfWord
 };
 
 // The words of a PDF with their boxes, as poppler sees them.
-QVector<PdfWord> pdfWords(const QString &pdf, QSizeF *pageSize = nullptr, int *pages = nullptr)
+QVector<PageWord> allPdfWords(const QString &pdf, QSizeF *pageSize = nullptr, int *pages = nullptr)
 {
     QProcess tool;
     tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     if (!tool.waitForFinished(30000))
         return {};
-    QVector<PdfWord> words;
+    QVector<PageWord> words;
     QXmlStreamReader xml(tool.readAllStandardOutput());
     int page = 0;
     const double mm = 25.4 / 72;
@@ -1243,15 +1241,15 @@ QVector<PdfWord> pdfWords(const QString &pdf, QSizeF *pageSize = nullptr, int *p
     return words;
 }
 
-const PdfWord *pdfWord(const QVector<PdfWord> &words, int page, const QString &text)
+const PageWord *pdfWord(const QVector<PageWord> &words, int page, const QString &text)
 {
-    for (const PdfWord &w : words)
+    for (const PageWord &w : words)
         if (w.page == page && w.text == text)
             return &w;
     return nullptr;
 }
 
-int runBlankar(const QStringList &args, QString *errors = nullptr)
+int runHeadless(const QStringList &args, QString *errors = nullptr)
 {
     QProcess blankar;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -1279,7 +1277,7 @@ void TestRender::exportSheetToPdf()
     f.close();
     const QString pdf = dir.filePath("group.pdf");
     QString errors;
-    QCOMPARE(runBlankar({"--export-pdf", pdf, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
+    QCOMPARE(runHeadless({"--export-pdf", pdf, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
                          "--side", "both"},
                         &errors),
              0);
@@ -1287,31 +1285,31 @@ void TestRender::exportSheetToPdf()
 
     QSizeF page;
     int pages = 0;
-    const QVector<PdfWord> words = pdfWords(pdf, &page, &pages);
+    const QVector<PageWord> words = allPdfWords(pdf, &page, &pages);
     QCOMPARE(pages, 6);  // three graduates, front then back for each
     QVERIFY(qAbs(page.width() - 210) < 0.5 && qAbs(page.height() - 148) < 0.5);
     // Only the data: nothing of the grey blank.
-    for (const PdfWord &w : words)
+    for (const PageWord &w : words)
         QVERIFY2(w.text != QStringLiteral("ДОДАТОК") && w.text != QStringLiteral("навча"), qPrintable(w.text));
 
-    const PdfWord *name = pdfWord(words, 1, QStringLiteral("Іваненко"));
+    const PageWord *name = pdfWord(words, 1, QStringLiteral("Іваненко"));
     QVERIFY(name);
     QVERIFY(qAbs(name->centre() - 54) < 0.3);
     QVERIFY(qAbs(name->bottom - 31) < 0.3);
-    const PdfWord *mark = pdfWord(words, 1, QStringLiteral("десять"));
+    const PageWord *mark = pdfWord(words, 1, QStringLiteral("десять"));
     QVERIFY(mark);
     QVERIFY(qAbs(mark->left - 74) < 0.3);
     QVERIFY(qAbs(mark->bottom - 99) < 0.3);
-    const PdfWord *month = pdfWord(words, 1, QStringLiteral("вересня"));
+    const PageWord *month = pdfWord(words, 1, QStringLiteral("вересня"));
     QVERIFY(month);
     QVERIFY(qAbs(month->left - 47) < 0.3);
     QVERIFY(qAbs(month->bottom - 45) < 0.3);
     QVERIFY(pdfWord(words, 1, QStringLiteral("\"Лідер\"")));
-    const PdfWord *regNum = pdfWord(words, 2, QStringLiteral("101"));
+    const PageWord *regNum = pdfWord(words, 2, QStringLiteral("101"));
     QVERIFY(regNum);
     QVERIFY(qAbs(regNum->left - 56) < 0.3);
     QVERIFY(qAbs(regNum->bottom - 122) < 0.3);
-    const PdfWord *golova = pdfWord(words, 2, QStringLiteral("Бондар"));
+    const PageWord *golova = pdfWord(words, 2, QStringLiteral("Бондар"));
     QVERIFY(golova);
     QVERIFY(qAbs(golova->left - 15) < 0.3);
     QVERIFY(pdfWord(words, 3, QStringLiteral("Коваль")));
@@ -1319,10 +1317,10 @@ void TestRender::exportSheetToPdf()
 
     // A layout file moves the data with it.
     const QString moved = dir.filePath("moved.pdf");
-    QCOMPARE(runBlankar({"--export-pdf", moved, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
+    QCOMPARE(runHeadless({"--export-pdf", moved, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
                          "--layout", testDataPath("layout_links.blf")}),
              0);
-    const QVector<PdfWord> front = pdfWords(moved, nullptr, &pages);
+    const QVector<PageWord> front = allPdfWords(moved, nullptr, &pages);
     QCOMPARE(pages, 3);
     QVERIFY(qAbs(pdfWord(front, 1, QStringLiteral("ВК"))->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
 }
@@ -1354,7 +1352,7 @@ void TestRender::exportFailures()
     const QString out = dir.filePath("out.pdf");
     args.replaceInStrings(QStringLiteral("OUT"), out);
     QString errors;
-    QCOMPARE(runBlankar(args, &errors), status);
+    QCOMPARE(runHeadless(args, &errors), status);
     QVERIFY2(errors.contains(message), qPrintable(errors));
     QVERIFY(!QFile::exists(out));
 }

@@ -1,0 +1,147 @@
+#pragma once
+
+// Helpers shared by core and GUI tests: fixtures, PDF inspection with
+// poppler's tools, and running the program itself.
+
+#include "core/document/graduate.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QStringList>
+#include <QVector>
+#include <QtTest>
+
+// Folder of the committed test fixtures, handed in by CTest.
+inline QString testDataPath(const QString &name = QString())
+{
+    const QString dir = qEnvironmentVariable("BLANKAR_TESTDATA");
+    return name.isEmpty() ? dir : QDir(dir).filePath(name);
+}
+
+#define QCOMPARE_MM(actual, expected, tolerance)                                                             \
+    QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                     \
+             qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
+
+// A word as pdftotext finds it, in millimetres from the sheet's top-left corner.
+struct PdfWord
+{
+    QString text;
+    double left, top, right, bottom;
+    double centre() const { return (left + right) / 2; }
+};
+
+inline QString runTool(const QString &tool, const QStringList &args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdftotext gives points; yMax is the bottom of the text cell, xMin its left edge.
+inline QVector<PdfWord> pdfWords(const QString &pdf, int page = 1)
+{
+    const QString xhtml = runTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const double mm = 25.4 / 72;
+    QVector<PdfWord> out;
+    for (auto it = word.globalMatch(xhtml); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        out.append({text, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                    m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+    }
+    return out;
+}
+
+inline QStringList wordTexts(const QVector<PdfWord> &words)
+{
+    QStringList out;
+    for (const PdfWord &w : words)
+        out << w.text;
+    return out;
+}
+
+inline const PdfWord *findWord(const QVector<PdfWord> &words, const QString &text)
+{
+    for (const PdfWord &w : words) {
+        if (w.text == text)
+            return &w;
+    }
+    return nullptr;
+}
+
+struct PdfInfo
+{
+    int pages = 0;
+    QSizeF sizeMm; // of the first page, as shown (width × height)
+    QString title;
+};
+
+inline PdfInfo pdfInfo(const QString &pdf)
+{
+    PdfInfo info;
+    const QString out = runTool(QStringLiteral("pdfinfo"), {pdf});
+    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
+                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression size(QStringLiteral(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)"),
+                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"),
+                                          QRegularExpression::MultilineOption);
+    info.pages = pages.match(out).captured(1).toInt();
+    const auto m = size.match(out);
+    info.sizeMm = QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);
+    info.title = title.match(out).captured(1).trimmed();
+    return info;
+}
+
+// What the program printed and how it ended when run as a command.
+struct ProgramRun
+{
+    bool finished = false;
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the built program headless with the given arguments.
+inline ProgramRun runBlankar(const QStringList &args, QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+                             int timeoutMsec = 60000)
+{
+    ProgramRun run;
+    QProcess blankar;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    blankar.setProcessEnvironment(env);
+    blankar.start(QStringLiteral(BLANKAR_EXECUTABLE), args);
+    run.finished = blankar.waitForFinished(timeoutMsec) && blankar.exitStatus() == QProcess::NormalExit;
+    run.exitCode = blankar.exitCode();
+    run.out = blankar.readAllStandardOutput();
+    run.err = blankar.readAllStandardError();
+    return run;
+}
+
+// A graduate of two subjects and one attestation result.
+inline Graduate sampleGraduate(const QString &fullName = QStringLiteral("Іваненко Петро Іванович"),
+                               const QString &gender = QStringLiteral("ч"),
+                               const QString &number = QStringLiteral("10000001"),
+                               const QString &registrationNumber = QStringLiteral("1"))
+{
+    Graduate g;
+    g.fullName = fullName;
+    g.gender = gender;
+    g.series = QStringLiteral("КР");
+    g.number = number;
+    g.registrationNumber = registrationNumber;
+    g.marks = {QStringLiteral("12"), QStringLiteral("10")};
+    g.subjectCount = 2;
+    g.attestationResults = {QStringLiteral("11")};
+    return g;
+}
