@@ -423,26 +423,26 @@ void TestApp::pupilSelectionAndNext()
     QListWidget *list = w->pupilList();
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(1)->text(), QStringLiteral("Петренко Марія Петрівна"));
-    QCOMPARE(w->model().current, -1);
+    QCOMPARE(w->viewState()->currentRow(), -1);
 
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->selectPupil(0);
-    QCOMPARE(w->model().current, 0);
+    QCOMPARE(w->viewState()->currentRow(), 0);
     QCOMPARE(redraws.count(), 1);
 
     QAction *partial = w->action(QStringLiteral("acShowPartialPrintPanel"));
     partial->trigger();
     w->selectNextPupil();
-    QCOMPARE(w->model().current, 1);
+    QCOMPARE(w->viewState()->currentRow(), 1);
     QVERIFY(!partial->isChecked());
     w->selectNextPupil();
     w->selectNextPupil();
     QCOMPARE(list->currentRow(), 2);
-    QCOMPARE(w->model().current, 2);
+    QCOMPARE(w->viewState()->currentRow(), 2);
 
     // A click of the user runs the same selection change.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QCOMPARE(w->model().current, 0);
+    QCOMPARE(w->viewState()->currentRow(), 0);
 }
 
 void TestApp::statusBarSideSwitch()
@@ -451,7 +451,7 @@ void TestApp::statusBarSideSwitch()
     QCOMPARE(toggle->text(), QStringLiteral("с. 2-3"));
     QTest::mouseClick(toggle, Qt::LeftButton);
     QVERIFY(w->action(QStringLiteral("acSideSwitch"))->isChecked());
-    QVERIFY(w->model().backSide);
+    QVERIFY(w->viewState()->backSide());
     QCOMPARE(toggle->text(), QStringLiteral("с. 1-4"));
     w->action(QStringLiteral("acSideSwitch"))->trigger();
     QVERIFY(!toggle->isChecked());

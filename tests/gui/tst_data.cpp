@@ -1241,7 +1241,7 @@ void TestData::windowImport()
     QCOMPARE(listItems(*w), QStringList({"Іваненко Петро Олексійович", "Коваль Марія Петрівна",
                                          "Сидоренко-Бойко_Анна Іванівна"}));
     QCOMPARE(w->pupilList()->currentRow(), 0);
-    QCOMPARE(w->model().current, 0);
+    QCOMPARE(w->viewState()->currentRow(), 0);
     QCOMPARE(w->model().subjectNames.size(), 4);
     QCOMPARE(w->model().attestationNames.size(), 2);
     QCOMPARE(w->model().graduates.at(1).marks.at(0), QStringLiteral("   "));
@@ -1270,7 +1270,7 @@ void TestData::windowImport()
     w->openFile(testDataPath("empty_b3.xlsx"));
     QCOMPARE(w->pupilList()->count(), 0);
     QVERIFY(w->model().graduates.isEmpty());
-    QCOMPARE(w->model().current, -1);
+    QCOMPARE(w->viewState()->currentRow(), -1);
     QVERIFY(w->action(QStringLiteral("acPrint"))->isEnabled());
     QVERIFY(MessageBox::shown().isEmpty());
 }

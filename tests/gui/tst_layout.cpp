@@ -156,7 +156,7 @@ private:
     LayoutLineItem *line(LineId id) const { return w->layoutLine(id); }
     QAction *act(const char *name) const { return w->action(QLatin1String(name)); }
     QWidget *panel() const { return w->findChild<QWidget *>(QStringLiteral("PanelPreview")); }
-    int pixels(double mm) const { return qRound(mm * double(w->model().preview.scaleX())); }
+    int pixels(double mm) const { return qRound(mm * double(w->previewZoom().scaleX())); }
     void dragLine(LayoutLineItem *l, const QPoint &delta, int steps, Qt::MouseButton button = Qt::LeftButton,
                   const std::function<void()> &afterStep = {});
     void pickLine(LayoutLineItem *l);
@@ -790,7 +790,7 @@ void TestLayout::firstStartWithoutLayoutFile()
     QCOMPARE(line(LineId::Number)->edY(), field("edSeriaY"));
     QCOMPARE(line(LineId::School2)->edX(), field("edFio1X"));
     QCOMPARE(line(LineId::LeftLastRow)->edY(), field("edLeftLastY"));
-    const int zoomed = w->model().preview.toPixelsX(30);
+    const int zoomed = w->previewZoom().toPixelsX(30);
     QCOMPARE(line(LineId::Series)->x(), zoomed);
 
     // Switching sides shows the other side's lines.
@@ -859,7 +859,7 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     QCOMPARE(line(LineId::Series)->Y(), 25.5);
     QCOMPARE(line(LineId::Number)->Y(), 25.5);
     QCOMPARE(line(LineId::StudyEndDay)->X(), 40);
-    QCOMPARE(line(LineId::Series)->y(), w->model().preview.toPixelsY(25.5) - 4);
+    QCOMPARE(line(LineId::Series)->y(), w->previewZoom().toPixelsY(25.5) - 4);
     QCOMPARE(w->model().layout.y(LineId::Number), 25.5);
     // The window follows only after the dialog's handler has returned.
     QCOMPARE(redraws.count(), 0);
@@ -1058,7 +1058,7 @@ void TestLayout::selectLineAndRescale()
     QVERIFY(!day->isActiveLook());
 
     const BlankLayout before = w->model().layout;
-    w->model().preview.setZoomFactor(1.0f);
+    w->previewZoom().setZoomFactor(1.0f);
     w->RescaleLines();
     QVERIFY(sameLayout(w->model().layout, before));
     QCOMPARE(seria->geometry(), QRect(113, 79, 38, 9));
@@ -1356,7 +1356,7 @@ void TestLayout::arrowKeysInPractice()
     act("acSharedData")->trigger();
 
     // On a zoomed preview the arrows move the line, not the scroll box.
-    w->model().preview.setZoomFactor(4.0f);
+    w->previewZoom().setZoomFactor(4.0f);
     w->ApplyZoom(nullptr);
     w->FullPreviewRebuild();
     auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
@@ -1431,7 +1431,7 @@ void TestLayout::undoTwoLinesInReverseOrder()
     QCOMPARE(b->X(), 19);
     QCOMPARE(b->Y(), 86.0);
     QCOMPARE(b->geometry().topLeft(),
-             QPoint(w->model().preview.toPixelsX(19), w->model().preview.toPixelsY(86) - 4));
+             QPoint(w->previewZoom().toPixelsX(19), w->previewZoom().toPixelsY(86) - 4));
     QCOMPARE(a->X(), 35);
     QCOMPARE(a->Y(), 24.0);
     QVERIFY(unsavedShown());

@@ -4,7 +4,7 @@
 #include "gui/print/blankprinter.h"
 #include "gui/print/partialprintpanel.h"
 #include "core/print/printpage.h"
-#include "core/render/placement.h"
+#include "core/render/renderer.h"
 #include "gui/preview/previewlayer.h"
 
 #include <QAction>
@@ -214,12 +214,12 @@ void TestPrint::switchOffWarnsOnTheButton()
     clickBox(marks);
     QVERIFY(!w->action(QStringLiteral("acPrintMarks"))->isChecked());
     QVERIFY(!marks->isChecked());
-    QVERIFY(!w->model().parts.marks);
+    QVERIFY(!w->viewState()->parts().marks);
     QCOMPARE(redraws.count(), 1);
     QVERIFY(button->styleSheet().contains(QLatin1String("red")));
     QVERIFY(button->styleSheet().contains(QLatin1String("bold")));
     clickBox(marks);
-    QVERIFY(w->model().parts.marks);
+    QVERIFY(w->viewState()->parts().marks);
     QVERIFY(button->styleSheet().isEmpty());
 }
 
@@ -251,8 +251,8 @@ void TestPrint::panelButtons()
     QTest::mouseClick(w->partialPrintPanel()->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(ticks(*w), after);
     QCOMPARE(redraws.count(), 1);
-    QCOMPARE(w->model().parts.allOn(), after == QLatin1String("11111111"));
-    QCOMPARE(w->model().parts.marks, after.at(4) == QLatin1Char('1'));
+    QCOMPARE(w->viewState()->parts().allOn(), after == QLatin1String("11111111"));
+    QCOMPARE(w->viewState()->parts().marks, after.at(4) == QLatin1Char('1'));
     QCOMPARE(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"))->styleSheet().isEmpty(),
              after == QLatin1String("11111111"));
 }
@@ -319,7 +319,7 @@ void TestPrint::switchesAreOnAtEveryStart()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCOMPARE(ticks(*w), QStringLiteral("11111111"));
-    QVERIFY(w->model().parts.allOn());
+    QVERIFY(w->viewState()->parts().allOn());
     QVERIFY(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"))->styleSheet().isEmpty());
 }
 
@@ -380,7 +380,7 @@ void TestPrint::previewLosesASwitchedOffGroup()
     w->action(switchName)->trigger();
 
     sideSwitch->trigger();
-    QCOMPARE(w->model().backSide, back);
+    QCOMPARE(w->viewState()->backSide(), back);
     QVERIFY(inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->action(switchName)->trigger();
@@ -483,7 +483,8 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
     model.subjectNames = {QStringLiteral("Математика")};
     model.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
                              QStringLiteral("10000001"), QStringLiteral("101"))};
-    model.current = 0;
+    RenderRequest request;
+    request.graduate = 0;
     QVector<PdfWord> pages[2];
     const QMarginsF margins[2] = {QMarginsF(), QMarginsF(25.4 / 6, 25.4 / 6, 0, 0)};
     for (int i = 0; i < 2; ++i) {
@@ -493,7 +494,7 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
             writer.setResolution(600);
             QVERIFY(writer.setPageLayout(blankPageLayout(210, 148, margins[i])));
             PrinterMetrics used;
-            QVERIFY(printBlankPage(writer, model, &used));
+            QVERIFY(printBlankPage(writer, model, request, &used));
             QCOMPARE(used.leftOffset, i == 0 ? 0.0 : 100.0 / 600);
             QCOMPARE(used.topOffset, i == 0 ? 0.0 : 100.0 / 600);
         }
@@ -532,7 +533,7 @@ void TestPrint::emptyAttestationQuestion()
     // Attestation results to be typed, none typed yet.
     w->model().graduates[0].attestationResults.clear();
     w->Redraw();
-    QCOMPARE(w->model().attestation, AttestationEntry::Empty);
+    QCOMPARE(w->lastRender().attestation, AttestationEntry::Empty);
     if (back)
         w->action(QStringLiteral("acSideSwitch"))->trigger();
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
@@ -582,7 +583,7 @@ void TestPrint::autoAdvance()
     // The page is the graduate who was selected when printing began.
     QVERIFY(wordTexts(pdfWords(pdf)).contains(w->model().graduates.at(start).number));
     QCOMPARE(w->pupilList()->currentRow(), after);
-    QCOMPARE(w->model().current, after);
+    QCOMPARE(w->viewState()->currentRow(), after);
     // Only moving on redraws the preview; the job itself draws on paper only.
     QCOMPARE(redraws.count(), after != start ? 1 : 0);
     if (after == start)
@@ -705,7 +706,7 @@ void TestPrint::switchesOnPaper()
         w->action(switchName)->trigger();
     QStringList printed;
     for (const bool back : {false, true}) {
-        if (w->model().backSide != back)
+        if (w->viewState()->backSide() != back)
             w->action(QStringLiteral("acSideSwitch"))->trigger();
         const QString pdf = printToPdf(back ? QStringLiteral("back.pdf") : QStringLiteral("front.pdf"));
         w->action(QStringLiteral("acPrint"))->trigger();
@@ -774,7 +775,7 @@ void TestPrint::pdfOfTheCurrentGraduate()
     QCOMPARE(watch.shown, 0);
     // Saving is no printing: the selection stays.
     QCOMPARE(w->pupilList()->currentRow(), 1);
-    QCOMPARE(w->model().current, 1);
+    QCOMPARE(w->viewState()->currentRow(), 1);
 }
 
 void TestPrint::pdfOfTheGroup()
@@ -807,8 +808,8 @@ void TestPrint::pdfOfTheGroup()
         values << args.at(0).toInt();
     QVERIFY(values.contains(1) && values.contains(2) && values.contains(3));
     QCOMPARE(w->pupilList()->currentRow(), 1);
-    QCOMPARE(w->model().current, 1);
-    QVERIFY(w->model().backSide);
+    QCOMPARE(w->viewState()->currentRow(), 1);
+    QVERIFY(w->viewState()->backSide());
 }
 
 void TestPrint::stoppedGroupPdfLeavesNoFile()
@@ -837,7 +838,7 @@ void TestPrint::stoppedGroupPdfLeavesNoFile()
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("WaitPanel"))->isVisible());
     QVERIFY(!w->stopRequested());
-    QCOMPARE(w->model().current, 0);
+    QCOMPARE(w->viewState()->currentRow(), 0);
 }
 
 void TestPrint::pdfThatCannotBeWritten()

@@ -1,12 +1,12 @@
 #include "guitest.h"
 
 #include "core/render/drawsurface.h"
-#include "core/render/fonts.h"
+#include "core/document/fonts.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/layout/layoutlineitem.h"
-#include "core/render/placement.h"
+#include "core/render/renderer.h"
 #include "gui/preview/previewlayer.h"
 #include "core/render/primitives.h"
 #include "core/document/document.h"
@@ -89,7 +89,7 @@ private slots:
     void subjectRows();
     void attestation_data();
     void attestation();
-    void marksSwitchedOffKeepsTheEntryState();
+    void marksSwitchedOffDrawNoTable();
     void markWordsWithEndings();
     void emptyListDrawsOnlySharedData();
     void backSide_data();
@@ -461,18 +461,33 @@ struct Placed
     double bottom;  // mm: the line the text stands on
 };
 
-QVector<Placed> place(Document &model, bool back = false)
+// The first graduate of the list, every part on.
+RenderRequest firstGraduate(bool back = false)
+{
+    RenderRequest request;
+    request.graduate = 0;
+    request.backSide = back;
+    return request;
+}
+
+QVector<Placed> place(const Document &model, const RenderRequest &request, RenderResult *found = nullptr)
 {
     PrinterMetrics hundredPerMm;
     hundredPerMm.dpiX = hundredPerMm.dpiY = 2540;
     RecordingSurface page(SurfaceKind::Printer, DeviceMapping::forPrinter(hundredPerMm));
     page.setFixedMetrics(100, 400);
-    model.backSide = back;
-    drawDataSide(page, model);
+    const RenderResult result = BlankRenderer(model).drawData(page, request);
+    if (found)
+        *found = result;
     QVector<Placed> out;
     for (const auto &t : page.texts())
         out.append({t.text, t.left / 100.0, (t.left + t.width / 2.0) / 100.0, (t.top + t.height) / 100.0});
     return out;
+}
+
+QVector<Placed> place(const Document &model, bool back = false)
+{
+    return place(model, firstGraduate(back));
 }
 
 const Placed *find(const QVector<Placed> &all, const QString &text, int occurrence = 0)
@@ -512,7 +527,6 @@ void withGraduate(Document &m, const Graduate &p, const QStringList &subjects, c
 {
     m.layout = BlankLayout::defaults();
     m.graduates = {p};
-    m.current = 0;
     m.subjectNames = subjects;
     m.attestationNames = dpaNames;
 }
@@ -688,11 +702,12 @@ void TestRender::subjectRows()
     QFETCH(QStringList, expected);
     Document m;
     withGraduate(m, graduate("Аа Бб", "ж", marks), subjects);
-    m.options.useExtraBottomRow = bottomRow;
-    m.options.useExtraTopRow = topRow;
-    m.parts.fullName = m.parts.seriesAndNumber = m.parts.school = m.parts.profession = false;
+    RenderRequest request = firstGraduate();
+    request.options.useExtraBottomRow = bottomRow;
+    request.options.useExtraTopRow = topRow;
+    request.parts.fullName = request.parts.seriesAndNumber = request.parts.school = request.parts.profession = false;
     QStringList actual;
-    for (const Placed &p : place(m)) {
+    for (const Placed &p : place(m, request)) {
         if (p.text == QStringLiteral("десять")) {
             QCOMPARE_MM(p.left, p.left < 100 ? 74.0 : 176.0, 0.05);
             continue;
@@ -744,32 +759,37 @@ void TestRender::attestation()
     Document m;
     const QStringList names = numbered("Предмет", subjects);
     withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("9"), subjects), dpa), names, dpaNames);
-    m.options.attestationAfterSubjects = afterSubjects;
-    m.parts.fullName = m.parts.seriesAndNumber = m.parts.school = m.parts.profession = false;
+    RenderRequest request = firstGraduate();
+    request.options.attestationAfterSubjects = afterSubjects;
+    request.parts.fullName = request.parts.seriesAndNumber = request.parts.school = request.parts.profession = false;
+    RenderResult found;
     QStringList actual;
-    for (const Placed &p : place(m)) {
+    for (const Placed &p : place(m, request, &found)) {
         if (!p.text.startsWith(QStringLiteral("Предмет")) && p.text != QStringLiteral("дев'ять"))
             actual << QStringLiteral("%1@%2:%3").arg(p.text).arg(p.left).arg(p.bottom, 0, 'f', 2);
     }
     QCOMPARE(actual, expected);
-    QCOMPARE(int(m.attestation), state);
-    QCOMPARE(m.previewHint, state == int(AttestationEntry::NotApplicable) ? QString() : AttestationEntryHint);
+    QCOMPARE(int(found.attestation), state);
+    QCOMPARE(found.hint, state == int(AttestationEntry::NotApplicable) ? QString() : AttestationEntryHint);
+    QVERIFY(found.tableDrawn);
+    // Asking without a device finds the same.
+    QCOMPARE(int(BlankRenderer(m).examine(request).attestation), state);
 }
 
-void TestRender::marksSwitchedOffKeepsTheEntryState()
+void TestRender::marksSwitchedOffDrawNoTable()
 {
     Document m;
     withGraduate(m, graduate("Аа Бб", "ч", {"10"}, {"", ""}), {"Предмет"}, {"A", "B"});
-    place(m);
-    QCOMPARE(m.attestation, AttestationEntry::Empty);
-    m.graduates[0].attestationResults = {"11"};
-    m.attestationNames = {"A"};
-    m.parts.marks = false;
-    const QVector<Placed> all = place(m);
+    RenderRequest request = firstGraduate();
+    request.parts.marks = false;
+    RenderResult found;
+    const QVector<Placed> all = place(m, request, &found);
+    QVERIFY(find(all, "Аа"));
+    QVERIFY(!find(all, "Предмет"));
     QVERIFY(!find(all, "десять"));
-    QVERIFY(!find(all, "одинадцять"));
-    QCOMPARE(m.attestation, AttestationEntry::Empty);
-    QCOMPARE(m.previewHint, AttestationEntryHint);
+    QVERIFY(!found.tableDrawn);
+    QCOMPARE(found.attestation, AttestationEntry::NotApplicable);
+    QCOMPARE(found.hint, QString());
 }
 
 void TestRender::markWordsWithEndings()
@@ -822,8 +842,9 @@ void TestRender::backSide()
     m.groupData.qualificationLines = QStringList({"Q0", "Q1", "Q2", "Q3", "Q4"}).mid(0, qualLines);
     m.groupData.commissionHead = QStringLiteral("Голова");
     m.groupData.director = QStringLiteral("Директор");
-    m.parts.signatories = chiefs;
-    const QVector<Placed> all = place(m, true);
+    RenderRequest request = firstGraduate(true);
+    request.parts.signatories = chiefs;
+    const QVector<Placed> all = place(m, request);
     QCOMPARE_MM(find(all, "20")->centre, 23.5, 0.05);
     QCOMPARE_MM(find(all, "20")->bottom, 27.0, 0.05);
     QCOMPARE_MM(find(all, "червня")->centre, 43.0, 0.05);
@@ -860,7 +881,7 @@ void TestRender::frontImitation()
     Document m;
     m.layout = BlankLayout::defaults();
     RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
-    const QPoint entryField = drawFrontBlank(blank, m);
+    const QPoint entryField = BlankRenderer(m).drawBlank(blank, false);
     QCOMPARE(entryField, QPoint(607, 622));
     const double scale = standardPreview().scaleX();
     auto at = [&](const QString &text, int occurrence = 0) -> QPointF {
@@ -902,7 +923,7 @@ void TestRender::frontImitation()
     m.layout[LineId::StudyStartDay].x = 40;
     m.layout[LineId::StudyEndDay].x = 40;
     blank.clear();
-    drawFrontBlank(blank, m);
+    BlankRenderer(m).drawBlank(blank, false);
     QVERIFY(near(at("з"), 35, 45));
     QVERIFY(near(at("по"), 35, 51));
 }
@@ -912,7 +933,7 @@ void TestRender::backImitation()
     Document m;
     m.layout = BlankLayout::defaults();
     RecordingSurface blank(SurfaceKind::PreviewImitation, DeviceMapping::forPreview(standardPreview()));
-    drawBackBlank(blank, m);
+    QCOMPARE(BlankRenderer(m).drawBlank(blank, true), QPoint());
     const double scale = standardPreview().scaleX();
     auto at = [&](const QString &text) -> const RecordingSurface::Text * {
         for (const auto &t : blank.texts())
@@ -977,7 +998,7 @@ void sendWheel(QWidget *target, int delta, Qt::KeyboardModifiers modifiers)
 int darkest(MainWindow &w, double x1, double x2, double yTop, double yBottom)
 {
     const QImage &img = w.findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image();
-    const double s = w.model().preview.scaleX();
+    const double s = w.previewZoom().scaleX();
     int dark = 255;
     for (int y = int(yTop * s); y < int(yBottom * s) && y < img.height(); ++y)
         for (int x = int(x1 * s); x < int(x2 * s) && x < img.width(); ++x)
@@ -1005,7 +1026,7 @@ void TestRender::fitPanel()
     QCOMPARE(MainWindow::fitPanelSize(client, 210, 148), panel);
     auto w = shownWindow();
     QVERIFY(w);
-    QVERIFY(qAbs(w->model().preview.fitZoom(148, panel.height()) - zoom) < 0.0001);
+    QVERIFY(qAbs(w->previewZoom().fitZoom(148, panel.height()) - zoom) < 0.0001);
     w->ApplyZoom(nullptr);
     QTEST(w->statusPanel(3)->text(), "text");
     QCOMPARE(w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"))->value(), qRound(zoom * 100));
@@ -1021,7 +1042,7 @@ void TestRender::fitPanel()
     w->model().layout.pageWidth = 250;
     w->LayoutApplied();
     const int wide = w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->width();
-    QCOMPARE(wide, qRound(250 * w->model().preview.scaleX()));
+    QCOMPARE(wide, qRound(250 * w->previewZoom().scaleX()));
     QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
     QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgBlank"))->image().width(), wide);
 }
@@ -1047,24 +1068,24 @@ void TestRender::wheelZoom()
     QFETCH(float, expected);
     auto w = shownWindow();
     QVERIFY(w);
-    w->model().preview.setZoomFactor(start);
+    w->previewZoom().setZoomFactor(start);
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     // Over the preview the event travels up through the scroll box to the
     // window: one notch is still one step.
     sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta,
               ctrl ? Qt::ControlModifier : Qt::NoModifier);
-    QVERIFY2(qAbs(w->model().preview.zoomFactor() - expected) < 1e-5,
-             qPrintable(QString::number(w->model().preview.zoomFactor())));
+    QVERIFY2(qAbs(w->previewZoom().zoomFactor() - expected) < 1e-5,
+             qPrintable(QString::number(w->previewZoom().zoomFactor())));
     QCOMPARE(redraws.count(), expected == start ? 0 : 1);
     if (delta == 60) {
         // The second half makes the notch.
         sendWheel(w->findChild<QWidget *>(QStringLiteral("PanelPreview")), delta, Qt::ControlModifier);
-        QVERIFY(qAbs(w->model().preview.zoomFactor() - 1.01f) < 1e-5);
+        QVERIFY(qAbs(w->previewZoom().zoomFactor() - 1.01f) < 1e-5);
     }
     if (ctrl && delta == 120) {
         // Over the graduate list too, the window zooms by one step a notch.
         sendWheel(w->pupilList()->viewport(), delta, Qt::ControlModifier);
-        QVERIFY(qAbs(w->model().preview.zoomFactor() - (expected + 0.01f)) < 1e-5);
+        QVERIFY(qAbs(w->previewZoom().zoomFactor() - (expected + 0.01f)) < 1e-5);
     }
 }
 
@@ -1072,19 +1093,19 @@ void TestRender::trackBarAndRepaint()
 {
     auto w = shownWindow();
     QVERIFY(w);
-    const float fitted = w->model().preview.zoomFactor();
+    const float fitted = w->previewZoom().zoomFactor();
     auto *bar = w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"));
     bar->setValue(80);
     QTest::mouseRelease(bar, Qt::LeftButton);
-    QCOMPARE(w->model().preview.zoomFactor(), 0.8f);
+    QCOMPARE(w->previewZoom().zoomFactor(), 0.8f);
     QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 80%"));
-    QCOMPARE(w->layoutLine(LineId::Series)->x(), w->model().preview.toPixelsX(30));
+    QCOMPARE(w->layoutLine(LineId::Series)->x(), w->previewZoom().toPixelsX(30));
 
     // A repaint of the window fits the preview again and redraws the data.
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->resize(w->width() + 1, w->height());
     QTRY_VERIFY(redraws.count() >= 1);
-    QVERIFY(qAbs(w->model().preview.zoomFactor() - fitted) < 0.01);
+    QVERIFY(qAbs(w->previewZoom().zoomFactor() - fitted) < 0.01);
 }
 
 void TestRender::sidesAndBlankAppearance()
@@ -1128,7 +1149,7 @@ void TestRender::attestationEntryField()
     m.graduates = {graduate("Аа Бб", "ч", {"10"}, {"", ""})};
     w->fillPupilList();
     w->selectPupil(0);
-    QCOMPARE(m.attestation, AttestationEntry::Empty);
+    QCOMPARE(w->lastRender().attestation, AttestationEntry::Empty);
     auto *data = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
     QCOMPARE(data->toolTip(), AttestationEntryHint);
     auto *field = w->findChild<QPlainTextEdit *>(QStringLiteral("mmDPA"));
@@ -1140,7 +1161,7 @@ void TestRender::attestationEntryField()
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(!field->isVisible());
     QCOMPARE(m.graduates[0].attestationResults, QStringList({"Теорія - добре", "Практика - відмінно"}));
-    QCOMPARE(m.attestation, AttestationEntry::Filled);
+    QCOMPARE(w->lastRender().attestation, AttestationEntry::Filled);
     // The free lines end on the right page's last line.
     QVERIFY(darkest(*w, 108, 140, 137 - 4, 137) < 100);
 
@@ -1164,7 +1185,7 @@ void TestRender::attestationEntryField()
     m.attestationNames = {"Атестація"};
     m.graduates[0].attestationResults = {"11"};
     w->Redraw();
-    QCOMPARE(m.attestation, AttestationEntry::NotApplicable);
+    QCOMPARE(w->lastRender().attestation, AttestationEntry::NotApplicable);
     w->SelectLine(w->layoutLine(LineId::Series));
     w->action(QStringLiteral("acShowPartialPrintPanel"))->trigger();
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));

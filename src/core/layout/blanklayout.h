@@ -1,13 +1,19 @@
 #pragma once
 
-#include "core/render/primitives.h"
-
 #include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QVector>
 #include <array>
 #include <optional>
+
+// A stretch of a layout line, copied from it at the moment of drawing.
+struct Segment
+{
+    int x = 0;      // whole mm from the left edge of the paper
+    int length = 0; // whole mm
+    double y = 0;   // mm from the top edge of the paper
+};
 
 class IniFile;
 

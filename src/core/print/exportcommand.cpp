@@ -52,7 +52,6 @@ int ExportCommand::run(QString *error) const
     } else {
         SettingsStore::load(SettingsStore::Scope::Full, model.groupData, model.fonts, options);
     }
-    model.options.attestationAfterSubjects = options.attestationAfterSubjects;
 
     if (!layoutPath.isEmpty()) {
         if (!readableFile(layoutPath)) {
@@ -85,6 +84,7 @@ int ExportCommand::run(QString *error) const
 
     PdfExport exporter;
     exporter.side = side;
+    exporter.options.attestationAfterSubjects = options.attestationAfterSubjects;
     for (int i = 0; i < model.graduates.size(); ++i)
         exporter.graduates << i;
     return exporter.write(model, outputPath, error) ? 0 : 1;

@@ -10,37 +10,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-namespace {
-
-// Drawing a page changes what the model says about the current graduate and
-// the side; the window's own state comes back afterwards.
-class ModelViewGuard
-{
-public:
-    explicit ModelViewGuard(Document &m)
-        : m_model(m), m_current(m.current), m_backSide(m.backSide), m_attestation(m.attestation),
-          m_hint(m.previewHint)
-    {
-    }
-    ~ModelViewGuard()
-    {
-        m_model.current = m_current;
-        m_model.backSide = m_backSide;
-        m_model.attestation = m_attestation;
-        m_model.previewHint = m_hint;
-    }
-
-private:
-    Document &m_model;
-    int m_current;
-    bool m_backSide;
-    AttestationEntry m_attestation;
-    QString m_hint;
-};
-
-} // namespace
-
-bool PdfExport::write(Document &model, const QString &path, QString *error) const
+bool PdfExport::write(const Document &document, const QString &path, QString *error) const
 {
     auto fail = [&](const QString &why) {
         if (error)
@@ -54,12 +24,11 @@ bool PdfExport::write(Document &model, const QString &path, QString *error) cons
         return fail(QStringLiteral("Не вдалося записати файл \"%1\". %2")
                         .arg(QDir::toNativeSeparators(path), file.errorString()));
 
-    ModelViewGuard restore(model);
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Бланкар"));
     writer.setTitle(QStringLiteral("Бланкар"));
     writer.setResolution(resolution);
-    writer.setPageLayout(blankPageLayout(model.layout.pageWidth, model.layout.pageHeight));
+    writer.setPageLayout(blankPageLayout(document.layout.pageWidth, document.layout.pageHeight));
     const PrinterMetrics metrics =
         printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
 
@@ -83,13 +52,16 @@ bool PdfExport::write(Document &model, const QString &path, QString *error) cons
             file.cancelWriting();
             return fail(QStringLiteral("Збереження у PDF зупинено."));
         }
-        model.current = who.at(n);
+        RenderRequest request;
+        request.graduate = who.at(n);
+        request.parts = parts;
+        request.options = options;
         for (const bool back : sides) {
             if (!firstPage)
                 writer.newPage();
             firstPage = false;
-            model.backSide = back;
-            drawBlankSide(painter, metrics, model);
+            request.backSide = back;
+            drawBlankSide(painter, metrics, document, request);
         }
     }
     if (!painter.end()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document/viewstate.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -15,7 +17,9 @@ enum class ExportSide { Front, Back, Both };
 struct PdfExport
 {
     ExportSide side = ExportSide::Front;
-    // Graduates by index into the model's list, in this order; none means
+    PartSwitches parts;
+    TableOptions options;
+    // Graduates by index into the document's list, in this order; none means
     // one page (or pair) without per-graduate data.
     QVector<int> graduates;
     // Called before each graduate with the count done so far; returning false stops.
@@ -23,6 +27,6 @@ struct PdfExport
     int resolution = 1200;
 
     // Returns false with a message for the user when the file cannot be
-    // written or the export was stopped; the model is left as it was.
-    bool write(Document &model, const QString &path, QString *error = nullptr) const;
+    // written or the export was stopped.
+    bool write(const Document &document, const QString &path, QString *error = nullptr) const;
 };

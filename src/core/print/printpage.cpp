@@ -2,7 +2,7 @@
 
 #include "core/document/document.h"
 #include "core/render/drawsurface.h"
-#include "core/render/placement.h"
+#include "core/render/renderer.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -29,15 +29,17 @@ PrinterMetrics printerMetrics(const QPageLayout &layout, int dpiX, int dpiY)
     return m;
 }
 
-void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, Document &model)
+RenderResult drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, const Document &document,
+                           const RenderRequest &request)
 {
     PainterSurface surface(painter, SurfaceKind::Printer, DeviceMapping::forPrinter(metrics));
     // Texts drawn before a field font is applied use it.
     surface.setFont(QFont(QStringLiteral("Times New Roman")));
-    drawDataSide(surface, model);
+    return BlankRenderer(document).drawData(surface, request);
 }
 
-bool printBlankPage(QPagedPaintDevice &device, Document &model, PrinterMetrics *used, QString *error)
+bool printBlankPage(QPagedPaintDevice &device, const Document &document, const RenderRequest &request,
+                    PrinterMetrics *used, QString *error)
 {
     const PrinterMetrics metrics =
         printerMetrics(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
@@ -49,7 +51,7 @@ bool printBlankPage(QPagedPaintDevice &device, Document &model, PrinterMetrics *
             *error = QStringLiteral("Не вдалося почати друк документа.");
         return false;
     }
-    drawBlankSide(painter, metrics, model);
+    drawBlankSide(painter, metrics, document, request);
     if (!painter.end()) {
         if (error)
             *error = QStringLiteral("Не вдалося завершити друк документа.");

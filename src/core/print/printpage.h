@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/render/devicemapping.h"
+#include "core/render/renderer.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
@@ -22,12 +23,13 @@ QPageLayout blankPageLayout(int pageWidthMm, int pageHeightMm, const QMarginsF &
 // The device draws from the layout's paint rectangle, so the margins are the offsets.
 PrinterMetrics printerMetrics(const QPageLayout &layout, int dpiX, int dpiY);
 
-// The side the model shows, drawn on the painter's current page with the
-// printer mapping. Only the data: the imitation of the blank never goes on paper.
-void drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, Document &model);
+// The requested side, drawn on the painter's current page with the printer
+// mapping. Only the data: the imitation of the blank never goes on paper.
+RenderResult drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, const Document &document,
+                           const RenderRequest &request);
 
 // One page on a device whose page layout is already set: begins the
-// document, draws the side shown, ends the document. Returns false with a
-// message for the user when the document cannot begin.
-bool printBlankPage(QPagedPaintDevice &device, Document &model, PrinterMetrics *used = nullptr,
-                    QString *error = nullptr);
+// document, draws the requested side, ends the document. Returns false with
+// a message for the user when the document cannot begin.
+bool printBlankPage(QPagedPaintDevice &device, const Document &document, const RenderRequest &request,
+                    PrinterMetrics *used = nullptr, QString *error = nullptr);

@@ -1,17 +1,11 @@
 #pragma once
 
+#include "core/layout/blanklayout.h"
+
 #include <QString>
 
 class DrawSurface;
 class QFont;
-
-// A stretch of a layout line, copied from it at the moment of drawing.
-struct Segment
-{
-    int x = 0;      // whole mm from the left edge of the paper
-    int length = 0; // whole mm
-    double y = 0;   // mm from the top edge of the paper
-};
 
 // Text primitives: the text stands on its line (the bottom of its cell at Y);
 // X is the cell's left edge or the point the cell is centred on. Nothing is

@@ -89,6 +89,7 @@ MainWindow::MainWindow(QWidget *parent)
     setAcceptDrops(true);
     UpdateCaption();
 
+    m_view = new ViewState(this);
     createActions();
     connectImportCommands();
     createMenus();
@@ -101,6 +102,7 @@ MainWindow::MainWindow(QWidget *parent)
     createLayoutEditing();
     createWaitPanel();
     createPrintCommands();
+    connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
 
     m_fontDlg = new FontDialog(this);
     connect(m_fontDlg, &FontDialog::applyClicked, this, &MainWindow::FontDlgApply);
@@ -278,7 +280,14 @@ void MainWindow::createActions()
         make(s.slot, s.name, s.caption, s.hint, print, "print");
         checkable(s.slot, true);
         auto field = s.field;
-        connect(s.slot, &QAction::toggled, this, [this, field](bool on) { m_model.parts.*field = on; });
+        connect(s.slot, &QAction::toggled, m_view, [this, field](bool on) {
+            PartSwitches parts = m_view->parts();
+            parts.*field = on;
+            m_view->setParts(parts);
+        });
+        QAction *slot = s.slot;
+        connect(m_view, &ViewState::partsChanged, slot,
+                [slot, field](const PartSwitches &parts) { slot->setChecked(parts.*field); });
     }
 
     make(acHelp, "acHelp", QStringLiteral("Допомога..."),
@@ -314,21 +323,35 @@ void MainWindow::createActions()
     make(mDefaultFonts, "mDefaultFonts", QStringLiteral("Повернути всі шрифти за замовчуванням"), QString(), layout);
     mDefaultFonts->setData(RoleRestoreDefaults);
 
-    connect(mAllowDopBottomRow, &QAction::toggled, this, [this](bool on) { m_model.options.useExtraBottomRow = on; });
-    connect(mAllowDopTopRow, &QAction::toggled, this, [this](bool on) { m_model.options.useExtraTopRow = on; });
-    connect(mDpaAfterSubjects, &QAction::toggled, this, [this](bool on) { m_model.options.attestationAfterSubjects = on; });
+    const std::pair<QAction *, bool TableOptions::*> tableOptions[] = {
+        {mAllowDopBottomRow, &TableOptions::useExtraBottomRow},
+        {mAllowDopTopRow, &TableOptions::useExtraTopRow},
+        {mDpaAfterSubjects, &TableOptions::attestationAfterSubjects},
+    };
+    for (const auto &[action, field] : tableOptions) {
+        connect(action, &QAction::toggled, m_view, [this, field = field](bool on) {
+            TableOptions options = m_view->tableOptions();
+            options.*field = on;
+            m_view->setTableOptions(options);
+        });
+        connect(m_view, &ViewState::tableOptionsChanged, action,
+                [action = action, field = field](const TableOptions &options) { action->setChecked(options.*field); });
+    }
     connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
         runGuarded([this] {
             Redraw();
             SaveStore();
         });
     });
-    connect(acSideSwitch, &QAction::toggled, this, [this](bool on) {
-        m_model.backSide = on;
+    connect(acSideSwitch, &QAction::toggled, m_view, &ViewState::setBackSide);
+    connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
+        acSideSwitch->setChecked(back);
         // The back-page data belong to the outer side only.
-        acOpenBackData->setEnabled(on);
-        acSaveBackData->setEnabled(on);
+        acOpenBackData->setEnabled(back);
+        acSaveBackData->setEnabled(back);
     });
+    connect(acBlankAppearance, &QAction::toggled, m_view, &ViewState::setBlankShown);
+    connect(m_view, &ViewState::blankShownChanged, acBlankAppearance, &QAction::setChecked);
     connect(acOpenBackData, &QAction::triggered, this, [this] { runGuarded([this] { acOpenBackDataExecute(); }); });
     connect(acSaveBackData, &QAction::triggered, this, [this] { runGuarded([this] { acSaveBackDataExecute(); }); });
 
@@ -919,7 +942,7 @@ void MainWindow::fillPupilList()
     lbPupils->clear();
     for (const Graduate &p : std::as_const(m_model.graduates))
         lbPupils->addItem(p.fullName);
-    m_model.current = -1;
+    m_view->setCurrentRow(-1);
 }
 
 void MainWindow::selectPupil(int row)
@@ -933,7 +956,7 @@ void MainWindow::selectPupil(int row)
 
 void MainWindow::lbPupilsClick()
 {
-    m_model.current = lbPupils->currentRow();
+    m_view->setCurrentRow(lbPupils->currentRow());
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
     SelectLine(nullptr);

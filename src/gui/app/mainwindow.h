@@ -2,6 +2,9 @@
 
 #include "gui/layout/prevpos.h"
 #include "core/document/document.h"
+#include "core/document/viewstate.h"
+#include "core/render/devicemapping.h"
+#include "core/render/renderer.h"
 
 #include <functional>
 
@@ -60,6 +63,11 @@ public:
 
     Document &model() { return m_model; }
     const Document &model() const { return m_model; }
+    ViewState *viewState() const { return m_view; }
+    // The side shown of the selected graduate, with the switches and options in force.
+    RenderRequest renderRequest() const;
+    // What the last table of subjects drawn on the preview found.
+    const RenderResult &lastRender() const { return m_lastRender; }
 
     // The layout file in use; empty for the built-in layout.
     QString lastFileName() const { return m_lastFileName; }
@@ -183,6 +191,8 @@ public:
     void acBlankAppearanceExecute();
     void ImgPreviewClick();
     DeviceMapping previewMapping() const;
+    // The preview's zoom and its scale in pixels per millimetre.
+    PreviewMapping &previewZoom() { return m_previewMapping; }
     bool entryFieldShown() const { return m_entryFieldShown; }
     // Calibrating on the preview (mainwindow_editing.cpp): the pointer on a
     // layout line, the arrow keys, undo and the layout commands.
@@ -260,6 +270,7 @@ private:
     void loadLayoutSettings(const QString &path);
     void applyLayoutSettings();
     void setLayoutModified(bool on);
+    void showLayoutModified(bool on);
     // Fields to lines after lines were moved, so linked lines follow.
     void displayAndApplyLayout();
     bool previewEventFilter(QObject *watched, QEvent *event);
@@ -280,6 +291,9 @@ private:
     void connectImportCommands();
 
     Document m_model;
+    ViewState *m_view = nullptr;
+    PreviewMapping m_previewMapping;
+    RenderResult m_lastRender;
     QString m_lastFileName;
     QString m_importedFileName;
     bool m_stopRequested = false;

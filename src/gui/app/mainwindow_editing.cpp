@@ -145,12 +145,12 @@ void MainWindow::ImgLineMouseMove(LayoutLineItem *line, const QPoint &pos)
     // else moves or is drawn until the button is released.
     if (line->lineKind() != LineKind::XLinked) {
         const double left = pos.x() + line->x() - m_dragPress.x();
-        line->setX(Numbers::nearest(left / double(m_model.preview.scaleX())));
+        line->setX(Numbers::nearest(left / double(m_previewMapping.scaleX())));
     }
     if (line->lineKind() != LineKind::YLinked) {
         // + 4: the control's top lies 4 pixels above the line itself.
         const double top = pos.y() + line->y() - m_dragPress.y() + 4;
-        line->setY(Numbers::nearest(top / double(m_model.preview.scaleY())));
+        line->setY(Numbers::nearest(top / double(m_previewMapping.scaleY())));
     }
     ActionList32Update();
 }
@@ -237,10 +237,15 @@ void MainWindow::clearUndoStack()
 
 bool MainWindow::layoutModified() const
 {
-    return acSaveBlankSettings->isEnabled();
+    return m_view->layoutModified();
 }
 
 void MainWindow::setLayoutModified(bool on)
+{
+    m_view->setLayoutModified(on);
+}
+
+void MainWindow::showLayoutModified(bool on)
 {
     acSaveBlankSettings->setEnabled(on);
     lblModified->setVisible(on);

@@ -65,15 +65,15 @@ void MainWindow::CreateLayoutLines()
         switch (spec.kind) {
         case LineKind::Plain:
             line = new LayoutLineItem(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length,
-                                values, &m_model.preview, PanelPreview);
+                                values, &m_previewMapping, PanelPreview);
             break;
         case LineKind::XLinked:
             line = new XLinkedLineItem(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField),
-                                    spec.length, values, &m_model.preview, PanelPreview);
+                                    spec.length, values, &m_previewMapping, PanelPreview);
             break;
         case LineKind::YLinked:
             line = new YLinkedLineItem(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField),
-                                    spec.length, values, &m_model.preview, PanelPreview);
+                                    spec.length, values, &m_previewMapping, PanelPreview);
             break;
         }
         m_lines[size_t(spec.id)] = line;
@@ -136,8 +136,8 @@ void MainWindow::SyncLayoutLines()
 
 void MainWindow::ShowLayoutLines()
 {
-    const bool blank = acBlankAppearance->isChecked();
-    const bool back = acSideSwitch->isChecked();
+    const bool blank = m_view->blankShown();
+    const bool back = m_view->backSide();
     for (LayoutLineItem *l : std::as_const(m_spreadLines))
         l->setVisible(blank && !back);
     for (LayoutLineItem *l : std::as_const(m_backLines))

@@ -6,7 +6,7 @@
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/layout/layoutlineitem.h"
 #include "core/render/drawsurface.h"
-#include "core/render/placement.h"
+#include "core/render/renderer.h"
 #include "gui/preview/previewlayer.h"
 #include "core/render/primitives.h"
 #include "core/util/numbers.h"
@@ -41,10 +41,10 @@ void MainWindow::createPreview()
 {
     ImgBlank = new PreviewLayer(QStringLiteral("ImgBlank"), PanelPreview);
     ImgPreview = new PreviewLayer(QStringLiteral("ImgPreview"), PanelPreview);
-    ImgPreview->setWhiteSeeThrough(acBlankAppearance->isChecked());
+    ImgPreview->setWhiteSeeThrough(m_view->blankShown());
     ImgPreview->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ImgPreview, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        (acSideSwitch->isChecked() ? BackPopupMenu : MainPopupMenu)->popup(ImgPreview->mapToGlobal(pos));
+        (m_view->backSide() ? BackPopupMenu : MainPopupMenu)->popup(ImgPreview->mapToGlobal(pos));
     });
     connect(ImgPreview, &PreviewLayer::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton)
@@ -69,15 +69,25 @@ void MainWindow::createPreview()
     connect(mAllowDopTopRow, &QAction::triggered, this, [this] { runGuarded([this] { Redraw(); }); });
 }
 
+RenderRequest MainWindow::renderRequest() const
+{
+    RenderRequest request;
+    request.graduate = m_view->currentRow();
+    request.backSide = m_view->backSide();
+    request.parts = m_view->parts();
+    request.options = m_view->tableOptions();
+    return request;
+}
+
 DeviceMapping MainWindow::previewMapping() const
 {
-    return DeviceMapping::forPreview(m_model.preview);
+    return DeviceMapping::forPreview(m_previewMapping);
 }
 
 QSize MainWindow::pageSizeInPixels() const
 {
-    return QSize(Numbers::nearest(m_model.layout.pageWidth * double(m_model.preview.scaleX())),
-                 Numbers::nearest(m_model.layout.pageHeight * double(m_model.preview.scaleY())));
+    return QSize(Numbers::nearest(m_model.layout.pageWidth * double(m_previewMapping.scaleX())),
+                 Numbers::nearest(m_model.layout.pageHeight * double(m_previewMapping.scaleY())));
 }
 
 void MainWindow::setPanelSize(const QSize &size)
@@ -100,11 +110,15 @@ void MainWindow::Redraw()
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterSurface surface(painter, SurfaceKind::PreviewData, previewMapping());
         surface.setFont(m_dataLayerFont);
-        drawDataSide(surface, m_model);
+        // The entry state and the hint stay those of the last table drawn:
+        // the back side and a front without marks draw none.
+        const RenderResult found = BlankRenderer(m_model).drawData(surface, renderRequest());
+        if (found.tableDrawn)
+            m_lastRender = found;
         m_dataLayerFont = surface.font();
     }
-    if (!acSideSwitch->isChecked())
-        ImgPreview->setToolTip(m_model.previewHint);
+    if (!m_view->backSide())
+        ImgPreview->setToolTip(m_lastRender.hint);
     ImgPreview->update();
     emit previewRedrawn();
 }
@@ -116,17 +130,14 @@ void MainWindow::BlankRebuild()
     // A layout with another page size: the data layer must cover the new panel too.
     if (ImgPreview->size() != PanelPreview->size())
         ImgPreview->resizeAndClear(PanelPreview->size());
-    const bool back = acSideSwitch->isChecked();
+    const bool back = m_view->backSide();
     {
         QPainter painter(&ImgBlank->image());
         painter.setRenderHint(QPainter::TextAntialiasing);
         PainterSurface surface(painter, SurfaceKind::PreviewImitation, previewMapping());
-        if (back) {
-            drawBackBlank(surface, m_model);
-        } else {
-            const QPoint entry = drawFrontBlank(surface, m_model);
+        const QPoint entry = BlankRenderer(m_model).drawBlank(surface, back);
+        if (!back)
             mmDPA->move(entry);
-        }
     }
     ShowLayoutLines();
     ImgBlank->update();
@@ -143,9 +154,9 @@ void MainWindow::FullPreviewRebuild()
 
 void MainWindow::ApplyZoom(QObject *sender)
 {
-    m_model.preview.setZoom();
+    m_previewMapping.setZoom();
     setPanelSize(pageSizeInPixels());
-    const float zoom = m_model.preview.zoomFactor();
+    const float zoom = m_previewMapping.zoomFactor();
     QFont entryFont(QStringLiteral("Times New Roman"));
     entryFont.setBold(true);
     entryFont.setItalic(true);
@@ -181,7 +192,7 @@ float MainWindow::FitToWindow()
     sScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize panel =
         fitPanelSize(sScrollBox->maximumViewportSize(), m_model.layout.pageWidth, m_model.layout.pageHeight);
-    const float zoom = m_model.preview.fitZoom(m_model.layout.pageHeight, qMax(panel.height(), 10));
+    const float zoom = m_previewMapping.fitZoom(m_model.layout.pageHeight, qMax(panel.height(), 10));
     ApplyZoom(nullptr);
     sScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     sScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -208,16 +219,16 @@ void MainWindow::scheduleWindowRepaint()
 
 void MainWindow::zoomByWheel(int notches)
 {
-    float zoom = m_model.preview.zoomFactor();
+    float zoom = m_previewMapping.zoomFactor();
     for (int i = 0; i < qAbs(notches); ++i) {
         if (notches > 0)
             zoom += kZoomStep;
         else if (zoom > 3 * kZoomStep)
             zoom -= kZoomStep;
     }
-    if (zoom == m_model.preview.zoomFactor())
+    if (zoom == m_previewMapping.zoomFactor())
         return;
-    m_model.preview.setZoomFactor(zoom);
+    m_previewMapping.setZoomFactor(zoom);
     ApplyZoom(nullptr);
     FullPreviewRebuild();
     Redraw();
@@ -225,7 +236,7 @@ void MainWindow::zoomByWheel(int notches)
 
 void MainWindow::ZoomTrackBarMouseUp()
 {
-    m_model.preview.setZoomFactor(ZoomTrackBar->value() / 100.0f);
+    m_previewMapping.setZoomFactor(ZoomTrackBar->value() / 100.0f);
     ApplyZoom(ZoomTrackBar);
     FullPreviewRebuild();
     Redraw();
@@ -233,7 +244,7 @@ void MainWindow::ZoomTrackBarMouseUp()
 
 void MainWindow::acSideSwitchExecute()
 {
-    const bool back = acSideSwitch->isChecked();
+    const bool back = m_view->backSide();
     if (back) {
         if (m_entryFieldShown) {
             mmDPA->hide();
@@ -241,7 +252,7 @@ void MainWindow::acSideSwitchExecute()
         }
         ImgPreview->setToolTip(kBackSideHint);
     } else {
-        m_model.previewHint.clear();
+        m_lastRender.hint.clear();
         ImgPreview->setToolTip(QString());
     }
     ShowLayoutLines();
@@ -255,7 +266,7 @@ void MainWindow::acSideSwitchExecute()
 
 void MainWindow::acBlankAppearanceExecute()
 {
-    const bool on = acBlankAppearance->isChecked();
+    const bool on = m_view->blankShown();
     ImgBlank->setVisible(on);
     ImgPreview->setWhiteSeeThrough(on);
     ShowLayoutLines();
@@ -266,7 +277,7 @@ void MainWindow::ImgPreviewClick()
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
     SelectLine(nullptr);
-    if (acSideSwitch->isChecked() || m_model.attestation == AttestationEntry::NotApplicable)
+    if (m_view->backSide() || m_lastRender.attestation == AttestationEntry::NotApplicable)
         return;
     if (!m_entryFieldShown) {
         m_entryFieldShown = true;
@@ -277,7 +288,7 @@ void MainWindow::ImgPreviewClick()
     }
     m_entryFieldShown = false;
     mmDPA->hide();
-    if (Graduate *pupil = m_model.currentPupil()) {
+    if (Graduate *pupil = m_model.graduate(m_view->currentRow())) {
         QStringList lines;
         const QTextDocument *doc = mmDPA->document();
         if (!doc->isEmpty()) {

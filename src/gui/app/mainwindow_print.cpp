@@ -138,7 +138,8 @@ void MainWindow::acSelectPrinterExecute()
 
 bool MainWindow::PrintJob()
 {
-    if (!acSideSwitch->isChecked() && m_model.attestation == AttestationEntry::Empty &&
+    const RenderRequest request = renderRequest();
+    if (!request.backSide && BlankRenderer(m_model).examine(request).attestation == AttestationEntry::Empty &&
         MessageBox::question(this, kEmptyAttestationQuestion, QMessageBox::Yes | QMessageBox::No,
                              MessageBox::Warning) != QMessageBox::Yes)
         return false;
@@ -151,7 +152,7 @@ bool MainWindow::PrintJob()
         // The page is drawn on the printer's own surface: the preview's layers
         // are neither cleared nor drawn on, and a repaint while the printer
         // works shows the preview as it was.
-        if (!m_blankPrinter->printPage(m_model, &error)) {
+        if (!m_blankPrinter->printPage(m_model, request, &error)) {
             // Closed before the message, so the user sees the window as it is.
             ShowWaitPanel(false, QString());
             MessageBox::error(this, error);
@@ -182,11 +183,11 @@ void MainWindow::exportPdf(bool wholeGroup)
 {
     if (m_printing)
         return;
-    const QString side = acSideSwitch->isChecked() ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3");
+    const QString side = m_view->backSide() ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3");
     QString stem;
     if (wholeGroup)
         stem = QFileInfo(m_importedFileName).completeBaseName();
-    else if (const Graduate *pupil = m_model.currentPupil())
+    else if (const Graduate *pupil = m_model.graduate(m_view->currentRow()))
         stem = pupil->fullName;
     if (stem.isEmpty())
         stem = QStringLiteral("Додатки");
@@ -207,12 +208,14 @@ void MainWindow::exportPdf(bool wholeGroup)
         return;
 
     PdfExport job;
-    job.side = acSideSwitch->isChecked() ? ExportSide::Back : ExportSide::Front;
+    job.side = m_view->backSide() ? ExportSide::Back : ExportSide::Front;
+    job.parts = m_view->parts();
+    job.options = m_view->tableOptions();
     if (wholeGroup) {
         for (int i = 0; i < lbPupils->count() && i < m_model.graduates.size(); ++i)
             job.graduates << i;
-    } else if (m_model.currentPupil()) {
-        job.graduates << m_model.current;
+    } else if (m_model.graduate(m_view->currentRow())) {
+        job.graduates << m_view->currentRow();
     }
 
     // Drawn from a copy: events run between pages, and whatever the user

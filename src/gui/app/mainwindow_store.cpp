@@ -14,7 +14,7 @@ StoreOptions MainWindow::storeOptions() const
     options.LastFileName = m_lastFileName;
     options.AutoNext = cbAutoNext->isChecked();
     options.AutoCheckUpdate = cbAutoCheckUpdate->isChecked();
-    options.attestationAfterSubjects = mDpaAfterSubjects->isChecked();
+    options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
     return options;
 }
 

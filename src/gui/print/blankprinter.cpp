@@ -55,7 +55,7 @@ void BlankPrinter::setUpBlankPage(int pageWidthMm, int pageHeightMm)
         p.setPageMargins(p.pageLayout().minimumMargins(), p.pageLayout().units());
 }
 
-bool BlankPrinter::printPage(Document &model, QString *error)
+bool BlankPrinter::printPage(const Document &model, const RenderRequest &request, QString *error)
 {
     const QString trouble = problem();
     if (!trouble.isEmpty()) {
@@ -67,7 +67,7 @@ bool BlankPrinter::printPage(Document &model, QString *error)
     setUpBlankPage(model.layout.pageWidth, model.layout.pageHeight);
     p.setDocName(DocumentTitle);
     p.setCreator(DocumentTitle);
-    if (printBlankPage(p, model, &m_metrics))
+    if (printBlankPage(p, model, request, &m_metrics))
         return true;
     if (error) {
         *error = p.outputFormat() == QPrinter::PdfFormat

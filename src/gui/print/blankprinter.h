@@ -9,6 +9,7 @@
 class QPrinter;
 class QWidget;
 struct Document;
+struct RenderRequest;
 
 // The printer of the run and the one-page job on it. The printer is the
 // system's default until the print dialog picks another; the blank's paper,
@@ -37,9 +38,9 @@ public:
     // The blank's paper in landscape with the smallest margins the printer allows.
     void setUpBlankPage(int pageWidthMm, int pageHeightMm);
 
-    // The whole page: paper, metrics, title, the side the model shows, end of
-    // the document. False with a message for the user when the printer fails.
-    bool printPage(Document &model, QString *error);
+    // The whole page: paper, metrics, title, the requested side, end of the
+    // document. False with a message for the user when the printer fails.
+    bool printPage(const Document &model, const RenderRequest &request, QString *error);
 
     // The document is still being printed.
     bool busy();

@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "renderer.h"
 
 #include "core/document/vocabulary.h"
 #include "core/document/document.h"
@@ -49,8 +49,8 @@ enum class RunKind { LeftPage, RightPage, Attestation };
 class FrontTable
 {
 public:
-    FrontTable(DrawSurface &surface, const Document &model, const Graduate &pupil)
-        : s(surface), m(model), p(pupil), lay(model.layout), female(isFemale(pupil.gender))
+    FrontTable(DrawSurface &surface, const Document &model, const TableOptions &options, const Graduate &pupil)
+        : s(surface), m(model), o(options), p(pupil), lay(model.layout), female(isFemale(pupil.gender))
     {
     }
 
@@ -66,7 +66,7 @@ public:
         t.stopIndex = i;
         if (p.subjectCount == 0)
             return false;
-        if (kind == RunKind::Attestation && !m.options.attestationAfterSubjects) {
+        if (kind == RunKind::Attestation && !o.attestationAfterSubjects) {
             // A broken attestation name ends on the last line of the right page.
             t.cursor = lay.y(L::RightLastRow);
             if (!m.attestationNames.isEmpty())
@@ -108,7 +108,7 @@ public:
     bool freeAttestationLines()
     {
         const int n = p.attestationResults.size();
-        const double bottom = m.options.attestationAfterSubjects ? t.cursor + (n - 1) * pR() : lay.y(L::RightLastRow);
+        const double bottom = o.attestationAfterSubjects ? t.cursor + (n - 1) * pR() : lay.y(L::RightLastRow);
         bool drawn = false;
         for (int i = 0; i < n; ++i) {
             if (p.attestationResults.at(i).isEmpty())
@@ -129,13 +129,13 @@ public:
         t.subjX = lay.x(L::LeftFirstSubject);
         t.markX = lay.x(L::LeftFirstMark);
         t.cursor = lay.y(L::LeftFirstSubject);
-        rowRun(0, m.options.useExtraBottomRow ? 8 : 7, RunKind::LeftPage);
+        rowRun(0, o.useExtraBottomRow ? 8 : 7, RunKind::LeftPage);
         const int leftStop = t.stopIndex;
 
         t.pitch = pR();
         t.subjX = lay.x(L::RightFirstSubject);
         t.markX = lay.x(L::RightFirstMark);
-        t.cursor = lay.y(L::RightFirstSubject) - (m.options.useExtraTopRow ? pR() : 0.0);
+        t.cursor = lay.y(L::RightFirstSubject) - (o.useExtraTopRow ? pR() : 0.0);
         rowRun(leftStop, p.marks.size() - 1, RunKind::RightPage);
 
         bool structured = false;
@@ -153,6 +153,7 @@ private:
 
     DrawSurface &s;
     const Document &m;
+    const TableOptions &o;
     const Graduate &p;
     const BlankLayout &lay;
     const bool female;
@@ -169,13 +170,11 @@ void setImitationFont(DrawSurface &s, float zoom, int heightAtZoom1)
     s.setPenColor(QColor(192, 192, 192));
 }
 
-} // namespace
-
-void drawFrontGroupData(DrawSurface &s, const Document &m)
+void drawFrontGroupData(DrawSurface &s, const Document &m, const PartSwitches &parts)
 {
     const BlankLayout &lay = m.layout;
     const GroupData &d = m.groupData;
-    if (m.parts.school) {
+    if (parts.school) {
         applyFieldFont(s, smallBold());
         textInSegment(s, lay.segment(L::StudyStartDay), twoDigitDay(d.studyStart));
         drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyStart.month()), lay.y(L::StudyStartDay));
@@ -188,7 +187,7 @@ void drawFrontGroupData(DrawSurface &s, const Document &m)
         drawCentredTextMm(s, lay.centreXmm, d.schoolLine1, lay.y(L::School1));
         drawCentredTextMm(s, lay.centreXmm, d.schoolLine2, lay.y(L::School2));
     }
-    if (m.parts.profession) {
+    if (parts.profession) {
         applyFieldFont(s, m.fonts.font(RoleProfession));
         drawTextMm(s, lay.x(L::Profession1) + 1, d.professionLine1, lay.y(L::Profession1));
         drawTextMm(s, lay.x(L::Profession3), d.professionLine2,
@@ -197,22 +196,24 @@ void drawFrontGroupData(DrawSurface &s, const Document &m)
     }
 }
 
-void drawFrontData(DrawSurface &s, Document &m)
+RenderResult drawFrontData(DrawSurface &s, const Document &m, const RenderRequest &request)
 {
-    drawFrontGroupData(s, m);
-    const Graduate *pupil = m.currentPupil();
-    if (m.graduates.isEmpty() || !pupil)
-        return;
+    RenderResult result;
+    const PartSwitches &parts = request.parts;
+    drawFrontGroupData(s, m, parts);
+    const Graduate *pupil = m.graduate(request.graduate);
+    if (!pupil)
+        return result;
     const BlankLayout &lay = m.layout;
 
-    if (m.parts.seriesAndNumber) {
+    if (parts.seriesAndNumber) {
         applyFieldFont(s, m.fonts.font(RoleSeriesNumber));
         drawTextMm(s, lay.x(L::Series) + 1, pupil->series, lay.y(L::Series));
         drawTextMm(s, lay.x(L::Number) + 3, pupil->number, lay.y(L::Number));
     }
     const QFont &fio = m.fonts.font(RoleFullName);
     applyFieldFont(s, fio);
-    if (m.parts.fullName) {
+    if (parts.fullName) {
         const NameLines name = splitFullName(pupil->fullName);
         drawCentredTextMm(s, lay.centreXmm, name.line1, lay.y(L::FullName1));
         drawCentredTextMm(s, lay.centreXmm, name.line2, lay.y(L::FullName2));
@@ -221,18 +222,22 @@ void drawFrontData(DrawSurface &s, Document &m)
         drawTextMm(s, lay.x(L::TopGenderEnding) + 1, topGenderEnding(female), lay.y(L::TopGenderEnding));
         drawTextMm(s, lay.x(L::LowerGenderEnding) + 1, lowerGenderEnding(female), lay.y(L::LowerGenderEnding));
     }
-    if (m.parts.marks) {
-        FrontTable(s, m, *pupil).draw(&m.attestation);
-        m.previewHint = m.attestation == AttestationEntry::NotApplicable ? QString() : AttestationEntryHint;
+    if (parts.marks) {
+        result.tableDrawn = true;
+        FrontTable(s, m, request.options, *pupil).draw(&result.attestation);
+        if (result.attestation != AttestationEntry::NotApplicable)
+            result.hint = AttestationEntryHint;
     }
+    return result;
 }
 
-void drawBackData(DrawSurface &s, const Document &m)
+void drawBackData(DrawSurface &s, const Document &m, const RenderRequest &request)
 {
+    const PartSwitches &parts = request.parts;
     const BlankLayout &lay = m.layout;
     const GroupData &d = m.groupData;
     applyFieldFont(s, m.fonts.font(RoleBackSide));
-    if (m.parts.qualification) {
+    if (parts.qualification) {
         textInSegment(s, lay.segment(L::CommissionDay), twoDigitDay(d.commissionDecisionDate));
         textInSegment(s, lay.segment(L::CommissionMonth), m.vocabulary.monthName(d.commissionDecisionDate.month()));
         drawTextMm(s, lay.x(L::CommissionYear) + 1, twoDigitYear(d.commissionDecisionDate), lay.y(L::CommissionYear));
@@ -241,25 +246,17 @@ void drawBackData(DrawSurface &s, const Document &m)
         for (int k = 1; k <= 4; ++k)
             drawTextMm(s, lay.x(L::Qualification4) + 1, d.qualificationLines.value(k), lay.y(L::Qualification1) + k * q);
     }
-    if (m.parts.signatories) {
+    if (parts.signatories) {
         drawTextMm(s, lay.x(L::CommissionHead) + 1, d.commissionHead, lay.y(L::CommissionHead));
         drawTextMm(s, lay.x(L::Director) + 1, d.director, lay.y(L::Director));
     }
-    if (m.parts.issueDateAndRegistration) {
-        if (const Graduate *pupil = m.currentPupil())
+    if (parts.issueDateAndRegistration) {
+        if (const Graduate *pupil = m.graduate(request.graduate))
             drawTextMm(s, lay.x(L::RegistrationNumber) + 1, pupil->registrationNumber, lay.y(L::RegistrationNumber));
         textInSegment(s, lay.segment(L::IssueDay), twoDigitDay(d.issueDate));
         textInSegment(s, lay.segment(L::IssueMonth), m.vocabulary.monthName(d.issueDate.month()));
         drawTextMm(s, lay.x(L::IssueYear) + 1, twoDigitYear(d.issueDate), lay.y(L::IssueYear));
     }
-}
-
-void drawDataSide(DrawSurface &surface, Document &model)
-{
-    if (model.backSide)
-        drawBackData(surface, model);
-    else
-        drawFrontData(surface, model);
 }
 
 QPoint drawFrontBlank(DrawSurface &s, const Document &m)
@@ -341,4 +338,32 @@ void drawBackBlank(DrawSurface &s, const Document &m)
     drawTextMm(s, lay.x(L::IssueYear) - 5, QStringLiteral("20"), lay.y(L::IssueYear));
     drawTextMm(s, lay.x(L::IssueYear) + lay.length(L::IssueYear) + 1, QStringLiteral("р."), lay.y(L::IssueYear));
     drawTextMm(s, lay.x(L::RegistrationNumber) - 35, QStringLiteral("Реєстраційний номер"), lay.y(L::RegistrationNumber));
+}
+
+} // namespace
+
+RenderResult BlankRenderer::drawData(DrawSurface &surface, const RenderRequest &request) const
+{
+    if (request.backSide) {
+        drawBackData(surface, m_document, request);
+        return {};
+    }
+    return drawFrontData(surface, m_document, request);
+}
+
+RenderResult BlankRenderer::examine(const RenderRequest &request) const
+{
+    const PrinterMetrics metrics;
+    RecordingSurface surface(SurfaceKind::Printer, DeviceMapping::forPrinter(metrics));
+    surface.setFont(QFont(QStringLiteral("Times New Roman")));
+    return drawData(surface, request);
+}
+
+QPoint BlankRenderer::drawBlank(DrawSurface &surface, bool backSide) const
+{
+    if (backSide) {
+        drawBackBlank(surface, m_document);
+        return {};
+    }
+    return drawFrontBlank(surface, m_document);
 }
