@@ -206,9 +206,10 @@ void TestWebClient::barValue_data()
     QTest::newRow("complete") << qint64(600 * 1024) << qint64(600 * 1024) << 1000;
     QTest::newRow("more than announced") << qint64(5000) << qint64(1000) << 1000;
     QTest::newRow("size unknown") << qint64(5000) << qint64(-1) << 0;
-    QTest::newRow("beyond int range") << qint64(3) * 1024 * 1024 * 1024 << qint64(6) * 1024 * 1024 * 1024 << 500;
-    QTest::newRow("no overflow near the top") << std::numeric_limits<qint64>::max() / 2
-                                              << std::numeric_limits<qint64>::max() << 500;
+    QTest::newRow("beyond int range")
+        << qint64(3) * 1024 * 1024 * 1024 << qint64(6) * 1024 * 1024 * 1024 << 500;
+    QTest::newRow("no overflow near the top")
+        << std::numeric_limits<qint64>::max() / 2 << std::numeric_limits<qint64>::max() << 500;
 }
 
 void TestWebClient::barValue()
@@ -356,10 +357,13 @@ void TestWebClient::oneFetchAtATime()
     QCOMPARE(m_server.requests("/b.bin"), 0);
 
     // The end handler may start the next fetch at once.
-    connect(&client, &WebClient::finished, &client, [&] {
-        if (finished.size() == 2)
-            QVERIFY(client.fetchToFile(QUrl(m_server.baseUrl() + QStringLiteral("/b.bin")), b));
-    }, Qt::DirectConnection);
+    connect(
+        &client, &WebClient::finished, &client,
+        [&] {
+            if (finished.size() == 2)
+                QVERIFY(client.fetchToFile(QUrl(m_server.baseUrl() + QStringLiteral("/b.bin")), b));
+        },
+        Qt::DirectConnection);
     QVERIFY(client.fetchToFile(QUrl(m_server.baseUrl() + QStringLiteral("/a.bin")), a));
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, 10000);
     QCOMPARE(readAll(b), slow.body);
@@ -443,7 +447,8 @@ void TestWebClient::fetchRefusesUntrustedCertificate()
     WebClient client;
     QSignalSpy finished(&client, &WebClient::finished);
     QSignalSpy failed(&client, &WebClient::failed);
-    QVERIFY(client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
+    QVERIFY(
+        client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
     QCOMPARE(finished.size(), 0);
     QCOMPARE(handshakes, 1);
@@ -470,17 +475,20 @@ void TestWebClient::checker_data()
     QTest::newRow("newer, but no SetupFileName")
         << textRoute(manifestText("10.0.0.0", QByteArray())) << true << ""
         << "" << true;
-    QTest::newRow("SetupFileName 000") << textRoute(manifestText("5.0", "000")) << false << "" << "" << true;
-    QTest::newRow("unsafe SetupFileName")
-        << textRoute(manifestText("5.0", "../../.bashrc")) << false << "" << "" << true;
+    QTest::newRow("SetupFileName 000") << textRoute(manifestText("5.0", "000")) << false << ""
+                                       << "" << true;
+    QTest::newRow("unsafe SetupFileName") << textRoute(manifestText("5.0", "../../.bashrc")) << false << ""
+                                          << "" << true;
     QTest::newRow("error page with 200")
-        << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << false << "" << ""
-        << true;
+        << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << false << ""
+        << "" << true;
     HttpRoute notFound = textRoute("<html>404</html>", "text/html");
     notFound.status = "404 Not Found";
-    QTest::newRow("404") << notFound << false << "" << "" << false;
+    QTest::newRow("404") << notFound << false << ""
+                         << "" << false;
     QTest::newRow("oversized") << textRoute("[Blankar]\r\nLastVersion=5.0\r\n" + QByteArray(100 * 1024, ';'))
-                               << false << "" << "" << false;
+                               << false << ""
+                               << "" << false;
 }
 
 void TestWebClient::checker()

@@ -2,12 +2,12 @@
 
 #include "updatetest.h"
 
-#include "gui/app/mainwindow.h"
-#include "gui/update/aboutbox.h"
-#include "gui/update/updatecontroller.h"
 #include "core/update/updatecheck.h"
 #include "core/util/desktop.h"
 #include "core/util/site.h"
+#include "gui/app/mainwindow.h"
+#include "gui/update/aboutbox.h"
+#include "gui/update/updatecontroller.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -50,9 +50,7 @@ QString evaluateManifest(const IniFile &manifest, QString *importance, const QSt
 
 } // namespace Update
 
-UpdateChecker::UpdateChecker(WebClient *client, QObject *parent) : QObject(parent), m_client(client)
-{
-}
+UpdateChecker::UpdateChecker(WebClient *client, QObject *parent) : QObject(parent), m_client(client) {}
 
 bool UpdateChecker::start()
 {
@@ -64,7 +62,8 @@ bool UpdateChecker::start()
     if (!m_client->fetchToFile(Site::manifestUrl(), Update::manifestCopyPath(), Update::kManifestMaxBytes)) {
         // Reported like any failed fetch, but after start() has returned.
         const QString error = m_client->lastError();
-        QMetaObject::invokeMethod(this, [this, error] { manifestFailed(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, error] { manifestFailed(error); }, Qt::QueuedConnection);
     }
     return true;
 }

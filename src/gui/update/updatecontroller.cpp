@@ -1,11 +1,11 @@
 #include "updatecontroller.h"
 
-#include "gui/app/filedialog.h"
-#include "gui/app/messagebox.h"
 #include "core/update/downloadprogress.h"
 #include "core/update/updatecheck.h"
 #include "core/update/webclient.h"
 #include "core/util/site.h"
+#include "gui/app/filedialog.h"
+#include "gui/app/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,8 +22,8 @@ constexpr int kAutoCheckDelayMsec = 5000;
 } // namespace
 
 UpdateController::UpdateController(QWidget *window)
-    : QObject(window), m_window(window), m_web(new WebClient(this)), m_checker(new UpdateChecker(m_web, this)),
-      m_timer(new QTimer(this))
+    : QObject(window), m_window(window), m_web(new WebClient(this)),
+      m_checker(new UpdateChecker(m_web, this)), m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("UpdateController"));
     m_web->setObjectName(QStringLiteral("UpdateHttpClient"));
@@ -78,7 +78,8 @@ void UpdateController::checkSucceeded(const QString &setupFileName, const QStrin
     m_siteAnswered = true;
     if (setupFileName.isEmpty()) {
         if (!m_silent)
-            MessageBox::information(m_window, QStringLiteral("Ви використовуєте саму останню версію програми"));
+            MessageBox::information(m_window,
+                                    QStringLiteral("Ви використовуєте саму останню версію програми"));
         end();
         return;
     }
@@ -160,9 +161,10 @@ void UpdateController::downloadSucceeded()
 {
     disconnectDownload();
     emit progressFinished();
-    MessageBox::information(m_window, QStringLiteral("Нову версію програми завантажено у %1.\r\rВийдіть із програми "
-                                                     "та запустіть скачаний інсталятор.")
-                                          .arg(QDir::toNativeSeparators(m_target)));
+    MessageBox::information(m_window,
+                            QStringLiteral("Нову версію програми завантажено у %1.\r\rВийдіть із програми "
+                                           "та запустіть скачаний інсталятор.")
+                                .arg(QDir::toNativeSeparators(m_target)));
     end();
 }
 
