@@ -1,25 +1,22 @@
 #include "guitest.h"
 
-#include "httpserver.h"
+#include "updatetest.h"
 
+#include "core/update/updatecheck.h"
+#include "core/util/desktop.h"
+#include "core/util/site.h"
 #include "gui/app/mainwindow.h"
 #include "gui/update/aboutbox.h"
-#include "core/update/downloadprogress.h"
-#include "core/update/updatecheck.h"
-#include "core/update/version.h"
-#include "core/update/webclient.h"
-#include "core/util/desktop.h"
-#include "core/util/ini.h"
-#include "core/util/site.h"
+#include "gui/update/updatecontroller.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSslKey>
-#include <QSslServer>
+#include <QSignalSpy>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -27,51 +24,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray manifest(const QByteArray &lastVersion, const QByteArray &setupFileName,
-                    const QByteArray &importance = QByteArray())
-{
-    QByteArray text = "[Blankar]\r\nLastVersion=" + lastVersion + "\r\n";
-    if (!importance.isNull())
-        text += "Importance=" + importance + "\r\n";
-    if (!setupFileName.isNull())
-        text += "SetupFileName=" + setupFileName + "\r\n";
-    return text;
-}
-
-HttpRoute text(const QByteArray &body, const QByteArray &contentType = "text/plain; charset=utf-8")
-{
-    HttpRoute r;
-    r.body = body;
-    r.contentType = contentType;
-    return r;
-}
-
-QByteArray payload(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        data[i] = char((quint64(i) * 7919u) % 251u);
-    return data;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QStringList filesIn(const QString &dir)
-{
-    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 struct ShownMessage
 {
@@ -97,6 +49,9 @@ const QString kUrgentQuestion = QStringLiteral(
 const QString kStopped = QStringLiteral("Завантаження зупинено");
 const QString kDownloadFailed = QStringLiteral("Не вдалося скачати нову версію програми");
 
+// Long enough for any answer of the local server; the slow routes take a few seconds.
+constexpr int kEndTimeoutMsec = 20000;
+
 QString successText(const QString &path)
 {
     return QStringLiteral(
@@ -115,6 +70,7 @@ struct DownloadProbe
     bool marqueeSeen = false;
     bool normalBarSeen = false;
     QStringList details;
+    QList<int> barValues;
     std::function<void(DownloadProbe &)> act;
     QFrame *panel = nullptr;
     QLabel *label = nullptr;
@@ -136,6 +92,8 @@ struct DownloadProbe
                     details << label->text();
             }
             (bar->maximum() == 0 ? marqueeSeen : normalBarSeen) = true;
+            if (bar->maximum() > 0)
+                barValues << bar->value();
             if (act)
                 act(*this);
         });
@@ -145,6 +103,9 @@ struct DownloadProbe
 
 } // namespace
 
+// The update controller over a bare window, and the main window's wiring of
+// it (action, auto-check box, activation, help page, wait panel, stop button),
+// against a local HTTP server.
 class TestUpdate : public QObject
 {
     Q_OBJECT
@@ -154,40 +115,33 @@ private slots:
     void init();
     void cleanup();
 
-    // Without a network.
-    void versionComparison_data();
-    void versionComparison();
-    void manifestOutcome_data();
-    void manifestOutcome();
-    void progressTexts_data();
-    void progressTexts();
-    void siteAddresses();
-
-    // The HTTP client against the local server.
-    void fetchToFile_data();
-    void fetchToFile();
-    void fetchRefusesUntrustedCertificate();
-
-    // The window.
+    // The controller.
     void checkOnDemand_data();
     void checkOnDemand();
     void questionFollowsImportance_data();
     void questionFollowsImportance();
     void unreachableSite();
-    void timerCheck();
-    void downloadCompletes();
-    void downloadStoppedByUser();
+    void automaticCheck();
     void stopBeforeFirstData();
     void downloadCutOffByServer();
+
+    // The window.
+    void autoCheckFollowsWindow();
+    void questionOnHelpPage();
+    void downloadCompletes();
+    void downloadStoppedByUser();
     void serverSendsNoSize();
     void help();
     void aboutBox();
 
 private:
+    UpdateController *controller();
     MainWindow *window();
+    UpdateController *windowController() { return window()->findChild<UpdateController *>(); }
     void serveNewVersion(const QByteArray &setupFileName, const HttpRoute &installer);
 
     TestHttpServer m_server;
+    std::unique_ptr<QWidget> m_host;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<QUrl> m_opened;
@@ -209,6 +163,7 @@ void TestUpdate::init()
     m_server.clearRoutes();
     m_server.clearRequests();
     MessageBox::clearShown();
+    FileDialog::setTestMode(true); // no name left over from an earlier test
     m_opened.clear();
     m_openerAccepts = true;
     m_dir = std::make_unique<QTemporaryDir>();
@@ -218,7 +173,15 @@ void TestUpdate::init()
 void TestUpdate::cleanup()
 {
     m_window.reset();
+    m_host.reset();
     m_dir.reset();
+}
+
+UpdateController *TestUpdate::controller()
+{
+    if (!m_host)
+        m_host = std::make_unique<QWidget>();
+    return new UpdateController(m_host.get());
 }
 
 MainWindow *TestUpdate::window()
@@ -238,252 +201,8 @@ MainWindow *TestUpdate::window()
 
 void TestUpdate::serveNewVersion(const QByteArray &setupFileName, const HttpRoute &installer)
 {
-    m_server.route("/last_versions.ini", text(manifest("4.2.0.0", setupFileName)));
+    m_server.route("/last_versions.ini", textRoute(manifestText("4.2.0.0", setupFileName)));
     m_server.route("/downloads/" + setupFileName, installer);
-}
-
-// ---------------------------------------------------------------------------
-
-void TestUpdate::versionComparison_data()
-{
-    QTest::addColumn<QString>("published");
-    QTest::addColumn<bool>("newer");
-    QTest::newRow("4.1.0.1") << "4.1.0.1" << true;
-    QTest::newRow("4.10.0.0") << "4.10.0.0" << true;
-    QTest::newRow("5.0") << "5.0" << true;
-    QTest::newRow("10.0.0.0 (numeric, not text order)") << "10.0.0.0" << true;
-    QTest::newRow("4.1.0.0.1") << "4.1.0.0.1" << true;
-    QTest::newRow("blanks around") << " 4.2 " << true;
-    QTest::newRow("4.1.0.0") << "4.1.0.0" << false;
-    QTest::newRow("4.1 equals 4.1.0.0") << "4.1" << false;
-    QTest::newRow("leading zero 4.01.0.0") << "4.01.0.0" << false;
-    QTest::newRow("4.0.9.9") << "4.0.9.9" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("not a version") << "<html>" << false;
-    QTest::newRow("empty part") << "5..0" << false;
-    QTest::newRow("huge part, no overflow") << "4.99999999999999999999999" << true;
-}
-
-void TestUpdate::versionComparison()
-{
-    QFETCH(QString, published);
-    QFETCH(bool, newer);
-    QCOMPARE(Version::isNewer(published, QStringLiteral("4.1.0.0")), newer);
-    QCOMPARE(Version::isNewer(published), newer);
-}
-
-void TestUpdate::manifestOutcome_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QString>("outcome");
-    QTest::addColumn<QString>("importance");
-
-    const QString untouched = QStringLiteral("untouched");
-    QTest::newRow("newer, critical") << manifest("4.1.0.1", "Blankar-4.1.0.1.exe", "Critical")
-                                     << "Blankar-4.1.0.1.exe"
-                                     << "Critical";
-    QTest::newRow("newer, critical in lower case")
-        << manifest("4.10.0.0", "Setup.exe", "critical") << "Setup.exe"
-        << "critical";
-    QTest::newRow("newer, no importance") << manifest("5.0", "Setup.exe") << "Setup.exe"
-                                          << "";
-    QTest::newRow("names in another letter case")
-        << QByteArray("[BLANKAR]\nlastversion=10.0.0.0\nSETUPFILENAME=\"Setup 10.exe\"\n") << "Setup 10.exe"
-        << "";
-    QTest::newRow("same version") << manifest("4.1.0.0", "Setup.exe", "Critical") << "" << untouched;
-    QTest::newRow("older version") << manifest("4.0.9.9", "Setup.exe") << "" << untouched;
-    QTest::newRow("no LastVersion") << QByteArray("[Blankar]\nSetupFileName=Setup.exe\n") << "" << untouched;
-    QTest::newRow("newer without SetupFileName") << manifest("4.2", QByteArray()) << ""
-                                                 << "";
-    QTest::newRow("SetupFileName 000") << manifest("4.2", "000") << "000" << untouched;
-    QTest::newRow("error page") << QByteArray("<html><head><title>Сайт недоступний</title></head></html>")
-                                << "000" << untouched;
-    QTest::newRow("other section only")
-        << QByteArray("[Other]\nLastVersion=9.0\nSetupFileName=x.exe\n") << "000" << untouched;
-    QTest::newRow("path separator") << manifest("4.2", "sub/Setup.exe") << "000" << untouched;
-    QTest::newRow("backslash") << manifest("4.2", "..\\Setup.exe") << "000" << untouched;
-    QTest::newRow("parent folder") << manifest("4.2", "..") << "000" << untouched;
-    QTest::newRow("drive") << manifest("4.2", "C:Setup.exe") << "000" << untouched;
-    QTest::newRow("control character") << manifest("4.2", "Setup\x01.exe") << "000" << untouched;
-}
-
-void TestUpdate::manifestOutcome()
-{
-    QFETCH(QByteArray, text);
-    QFETCH(QString, outcome);
-    QFETCH(QString, importance);
-    IniFile ini;
-    ini.parse(QString::fromUtf8(text));
-    QString gotImportance = QStringLiteral("untouched");
-    QCOMPARE(Update::evaluateManifest(ini, &gotImportance, QStringLiteral("4.1.0.0")), outcome);
-    if (outcome != Update::failedOutcome() && !outcome.isEmpty())
-        QCOMPARE(gotImportance, importance);
-    else if (importance == QLatin1String("untouched"))
-        QCOMPARE(gotImportance, importance);
-}
-
-void TestUpdate::progressTexts_data()
-{
-    QTest::addColumn<double>("previousAverage");
-    QTest::addColumn<qint64>("received");
-    QTest::addColumn<double>("elapsed");
-    QTest::addColumn<qint64>("maximum");
-    QTest::addColumn<QString>("details");
-
-    const qint64 kb = 1024;
-    QTest::newRow("2.0 s, 200 KB, 1000 KB to go")
-        << 0.0 << 200 * kb << 2.0 << 1200 * kb
-        << QStringLiteral("Средняя скорость 50,0 КБ/с; Осталось  0: 0:20");
-    QTest::newRow("previous average weighs half")
-        << 30.0 << 200 * kb << 2.0 << 1200 * kb
-        << QStringLiteral("Средняя скорость 65,0 КБ/с; Осталось  0: 0:15");
-    QTest::newRow("hours, minutes, seconds")
-        << 0.0 << 2 * kb << 1.0 << (2 + 3725) * kb
-        << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось  1: 2: 5");
-    QTest::newRow("more than 99 hours") << 0.0 << 2 * kb << 1.0 << (2 + 360000 + 59) * kb
-                                        << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось 100: 0:59");
-    QTest::newRow("no digit grouping") << 0.0 << 4938 * kb << 2.0 << 4938 * kb
-                                       << QStringLiteral("Средняя скорость 1234,5 КБ/с; Осталось  0: 0: 0");
-    QTest::newRow("size unknown: no estimate")
-        << 0.0 << 200 * kb << 2.0 << qint64(0) << QStringLiteral("Средняя скорость 50,0 КБ/с; ");
-    QTest::newRow("more than announced: no estimate")
-        << 0.0 << 200 * kb << 2.0 << 100 * kb << QStringLiteral("Средняя скорость 50,0 КБ/с; ");
-    QTest::newRow("no time yet: no speed, no estimate")
-        << 0.0 << 200 * kb << 0.0 << 1200 * kb << QStringLiteral("Средняя скорость 0,0 КБ/с; ");
-}
-
-void TestUpdate::progressTexts()
-{
-    QFETCH(double, previousAverage);
-    QFETCH(qint64, received);
-    QFETCH(double, elapsed);
-    QFETCH(qint64, maximum);
-    QFETCH(QString, details);
-    const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
-    const double average = DownloadProgress::nextAverageSpeed(previousAverage, received, elapsed);
-    QCOMPARE(DownloadProgress::detailsText(average, maximum, received, ukrainian), details);
-}
-
-void TestUpdate::siteAddresses()
-{
-    qputenv("BLANKAR_UPDATE_URL", "http://127.0.0.1:8080/");
-    QCOMPARE(Site::manifestUrl().toString(), QStringLiteral("http://127.0.0.1:8080/last_versions.ini"));
-    QCOMPARE(Site::helpUrl().toString(), QStringLiteral("http://127.0.0.1:8080/help"));
-    QCOMPARE(Site::downloadUrl(QStringLiteral("Blankar Setup #2.exe")).toEncoded(),
-             QByteArray("http://127.0.0.1:8080/downloads/Blankar%20Setup%20%232.exe"));
-    qunsetenv("BLANKAR_UPDATE_URL");
-    QCOMPARE(Site::base().toString(), Site::builtInBase());
-    QCOMPARE(Site::base().scheme(), QStringLiteral("https"));
-    QCOMPARE(Site::manifestUrl().toString(), Site::builtInBase() + QStringLiteral("/last_versions.ini"));
-}
-
-// ---------------------------------------------------------------------------
-
-void TestUpdate::fetchToFile_data()
-{
-    QTest::addColumn<HttpRoute>("answer");
-    QTest::addColumn<qint64>("maxBytes");
-    QTest::addColumn<bool>("ok");
-
-    const QByteArray body = payload(300 * 1024);
-    HttpRoute whole;
-    whole.body = body;
-    whole.chunkBytes = 64 * 1024;
-    QTest::newRow("complete") << whole << qint64(-1) << true;
-
-    HttpRoute noSize = whole;
-    noSize.sendLength = false;
-    QTest::newRow("no size") << noSize << qint64(-1) << true;
-
-    HttpRoute cut = whole;
-    cut.cutAfter = 100 * 1024;
-    QTest::newRow("cut off") << cut << qint64(-1) << false;
-
-    HttpRoute cutNoSize = whole;
-    cutNoSize.cutAfter = 0;
-    cutNoSize.sendLength = true;
-    QTest::newRow("headers only") << cutNoSize << qint64(-1) << false;
-
-    HttpRoute notFound = whole;
-    notFound.status = "404 Not Found";
-    QTest::newRow("404") << notFound << qint64(-1) << false;
-
-    HttpRoute serverError = whole;
-    serverError.status = "500 Internal Server Error";
-    QTest::newRow("500") << serverError << qint64(-1) << false;
-
-    HttpRoute silent = whole;
-    silent.headerDelayMsec = 5000;
-    QTest::newRow("server silent") << silent << qint64(-1) << false;
-
-    QTest::newRow("larger than allowed") << whole << qint64(64 * 1024) << false;
-    QTest::newRow("larger than allowed, no size") << noSize << qint64(64 * 1024) << false;
-}
-
-void TestUpdate::fetchToFile()
-{
-    QFETCH(HttpRoute, answer);
-    QFETCH(qint64, maxBytes);
-    QFETCH(bool, ok);
-    m_server.route("/file.bin", answer);
-    const QString target = m_dir->filePath(QStringLiteral("file.bin"));
-    writeFile(target, "previous content");
-
-    WebClient client;
-    client.setTransferTimeout(500);
-    int begins = 0, ends = 0;
-    qint64 lastWork = 0, expected = 0;
-    connect(&client, &WebClient::workBegin, [&](qint64 e) { ++begins, expected = e; });
-    connect(&client, &WebClient::work, [&](qint64 r) { lastWork = r; });
-    connect(&client, &WebClient::workEnd, [&] { ++ends; });
-    WebClient::FetchOptions options;
-    options.maxBytes = maxBytes;
-    QCOMPARE(client.fetchToFile(QUrl(m_server.baseUrl() + QStringLiteral("/file.bin")), target, options), ok);
-    QVERIFY(!client.isBusy());
-    QCOMPARE(readAll(target), ok ? answer.body : QByteArray("previous content"));
-    QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("file.bin")});
-    if (ok) {
-        QCOMPARE(begins, 1);
-        QCOMPARE(ends, 1);
-        QCOMPARE(lastWork, qint64(answer.body.size()));
-        QCOMPARE(expected, answer.sendLength ? qint64(answer.body.size()) : qint64(-1));
-    } else {
-        QVERIFY(!client.lastError().isEmpty());
-    }
-}
-
-void TestUpdate::fetchRefusesUntrustedCertificate()
-{
-    QFile certFile(testDataPath(QStringLiteral("selfsigned.crt")));
-    QFile keyFile(testDataPath(QStringLiteral("selfsigned.key")));
-    QVERIFY(certFile.open(QIODevice::ReadOnly));
-    QVERIFY(keyFile.open(QIODevice::ReadOnly));
-    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setLocalCertificate(QSslCertificate(certFile.readAll()));
-    config.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
-    QSslServer server;
-    server.setSslConfiguration(config);
-    int handshakes = 0;
-    connect(&server, &QSslServer::startedEncryptionHandshake, [&] { ++handshakes; });
-    // A client that let the certificate pass would get a complete answer.
-    connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
-        while (QTcpSocket *socket = server.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                socket->readAll();
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok");
-                socket->disconnectFromHost();
-            });
-        }
-    });
-    QVERIFY(server.listen(QHostAddress::LocalHost));
-
-    const QString target = m_dir->filePath(QStringLiteral("setup.exe"));
-    WebClient client;
-    QVERIFY(
-        !client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
-    QCOMPARE(handshakes, 1);
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(filesIn(m_dir->path()).isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -495,21 +214,22 @@ void TestUpdate::checkOnDemand_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("copyReplaced");
 
-    QTest::newRow("same version") << text(manifest("4.1.0.0", "Setup.exe")) << int(MessageBox::Information)
-                                  << kUpToDate << true;
+    QTest::newRow("same version") << textRoute(manifestText("4.1.0.0", "Setup.exe"))
+                                  << int(MessageBox::Information) << kUpToDate << true;
     QTest::newRow("10.0.0.0 is newer, but no SetupFileName")
-        << text(manifest("10.0.0.0", QByteArray())) << int(MessageBox::Information) << kUpToDate << true;
+        << textRoute(manifestText("10.0.0.0", QByteArray())) << int(MessageBox::Information) << kUpToDate
+        << true;
     QTest::newRow("SetupFileName 000")
-        << text(manifest("5.0", "000")) << int(MessageBox::Error) << kCheckFailed << true;
+        << textRoute(manifestText("5.0", "000")) << int(MessageBox::Error) << kCheckFailed << true;
     QTest::newRow("unsafe SetupFileName")
-        << text(manifest("5.0", "../../.bashrc")) << int(MessageBox::Error) << kCheckFailed << true;
+        << textRoute(manifestText("5.0", "../../.bashrc")) << int(MessageBox::Error) << kCheckFailed << true;
     QTest::newRow("error page with 200")
-        << text("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << int(MessageBox::Error)
+        << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << int(MessageBox::Error)
         << kCheckFailed << true;
-    HttpRoute notFound = text("<html>404</html>", "text/html");
+    HttpRoute notFound = textRoute("<html>404</html>", "text/html");
     notFound.status = "404 Not Found";
     QTest::newRow("404") << notFound << int(MessageBox::Error) << kCheckFailed << false;
-    QTest::newRow("oversized") << text("[Blankar]\r\nLastVersion=5.0\r\n" + QByteArray(100 * 1024, ';'))
+    QTest::newRow("oversized") << textRoute("[Blankar]\r\nLastVersion=5.0\r\n" + QByteArray(100 * 1024, ';'))
                                << int(MessageBox::Error) << kCheckFailed << false;
 }
 
@@ -520,14 +240,21 @@ void TestUpdate::checkOnDemand()
     QFETCH(QString, message);
     QFETCH(bool, copyReplaced);
     m_server.route("/last_versions.ini", answer);
-    writeFile(Update::manifestCopyPath(), "old copy");
+    QVERIFY(writeFile(Update::manifestCopyPath(), "old copy"));
 
-    window()->action(QStringLiteral("acCheckUpdate"))->trigger();
+    UpdateController *c = controller();
+    QSignalSpy finished(c, &UpdateController::finished);
+    QSignalSpy offered(c, &UpdateController::newVersionFound);
+    c->checkNow();
+    QVERIFY(c->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
+    QVERIFY(!c->isBusy());
 
     const auto shown = messages();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(int(shown.at(0).icon), icon);
     QCOMPARE(shown.at(0).text, message);
+    QCOMPARE(offered.size(), 0);
     QCOMPARE(m_server.requests("/last_versions.ini"), 1);
     QCOMPARE(readAll(Update::manifestCopyPath()), copyReplaced ? answer.body : QByteArray("old copy"));
 }
@@ -535,34 +262,44 @@ void TestUpdate::checkOnDemand()
 void TestUpdate::questionFollowsImportance_data()
 {
     QTest::addColumn<QByteArray>("importance");
+    QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("question");
-    QTest::newRow("Critical") << QByteArray("Critical") << kUrgentQuestion;
-    QTest::newRow("critical") << QByteArray("critical") << kOrdinaryQuestion;
-    QTest::newRow("none") << QByteArray() << kOrdinaryQuestion;
+    QTest::newRow("Critical") << QByteArray("Critical") << int(QMessageBox::No) << kUrgentQuestion;
+    QTest::newRow("critical") << QByteArray("critical") << int(QMessageBox::No) << kOrdinaryQuestion;
+    QTest::newRow("none") << QByteArray() << int(QMessageBox::No) << kOrdinaryQuestion;
+    QTest::newRow("yes, then no file chosen") << QByteArray() << int(QMessageBox::Yes) << kOrdinaryQuestion;
 }
 
 void TestUpdate::questionFollowsImportance()
 {
     QFETCH(QByteArray, importance);
+    QFETCH(int, answer);
     QFETCH(QString, question);
-    m_server.route("/last_versions.ini", text(manifest("4.1.0.1", "Setup.exe", importance)));
-    MainWindow *w = window();
-    auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
-    QVERIFY(ribbon->tabText(ribbon->currentIndex()) != QStringLiteral("Допомога"));
+    m_server.route("/last_versions.ini", textRoute(manifestText("4.1.0.1", "Setup.exe", importance)));
+    m_server.route("/downloads/Setup.exe", textRoute("installer"));
 
-    MessageBox::setNextAnswer(QMessageBox::No);
-    FileDialog::setNextFileName(m_dir->filePath(QStringLiteral("never.exe")));
-    w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    UpdateController *c = controller();
+    QSignalSpy finished(c, &UpdateController::finished);
+    QSignalSpy offered(c, &UpdateController::newVersionFound);
+    QSignalSpy started(c, &UpdateController::progressStarted);
+    MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
+    if (answer == QMessageBox::No)
+        FileDialog::setNextFileName(m_dir->filePath(QStringLiteral("never.exe")));
+    c->checkNow();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
 
     const auto shown = messages();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(int(shown.at(0).icon), int(MessageBox::Warning));
     QCOMPARE(shown.at(0).text, question);
     QCOMPARE(MessageBox::shown().at(0).buttons, QMessageBox::Yes | QMessageBox::No);
-    QCOMPARE(ribbon->tabText(ribbon->currentIndex()), QStringLiteral("Допомога"));
-    // "No" ends the flow: no dialog, no download.
+    QCOMPARE(offered.size(), 1);
+    // "No", or no file chosen, ends the flow: no download.
+    QCOMPARE(started.size(), 0);
     QCOMPARE(m_server.requests("/downloads/Setup.exe"), 0);
-    FileDialog::setTestMode(true); // drop the unused name
+    QVERIFY(filesIn(m_dir->path()).isEmpty());
+    if (answer == QMessageBox::Yes)
+        QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Всі файли|*.*"));
 }
 
 void TestUpdate::unreachableSite()
@@ -573,49 +310,187 @@ void TestUpdate::unreachableSite()
     closed.close();
     qputenv("BLANKAR_UPDATE_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(port));
 
-    MainWindow *w = window();
-    w->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"))->setChecked(true);
-    w->UpdateTimerTimer();
+    UpdateController *c = controller();
+    QSignalSpy finished(c, &UpdateController::finished);
+    c->setAutoCheckEnabled(true);
+    c->checkAutomatically();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
     QVERIFY(MessageBox::shown().isEmpty());
 
-    w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    // The site never answered: the next automatic check tries again, silently.
+    c->checkAutomatically();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, kEndTimeoutMsec);
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    c->checkNow();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 3, kEndTimeoutMsec);
     const auto shown = messages();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(int(shown.at(0).icon), int(MessageBox::Error));
     QCOMPARE(shown.at(0).text, kCheckFailed);
 }
 
-void TestUpdate::timerCheck()
+void TestUpdate::automaticCheck()
 {
-    m_server.route("/last_versions.ini", text(manifest("4.2", "Setup.exe")));
-    MainWindow *w = window();
-    auto *timer = w->findChild<QTimer *>(QStringLiteral("UpdateTimer"));
-    auto *autoCheck = w->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"));
+    m_server.route("/last_versions.ini", textRoute(manifestText("4.2", "Setup.exe")));
+    UpdateController *c = controller();
+    auto *timer = c->findChild<QTimer *>(QStringLiteral("UpdateTimer"));
+    QVERIFY(timer);
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 5000);
+    QSignalSpy finished(c, &UpdateController::finished);
 
-    // Unticked: the timer only disables itself.
-    timer->start();
-    w->UpdateTimerTimer();
+    // Disabled: the timer only disables itself.
+    c->setAutoCheckEnabled(false);
+    c->scheduleAutoCheck();
+    QVERIFY(timer->isActive());
+    c->checkAutomatically();
     QVERIFY(!timer->isActive());
+    QVERIFY(!c->isBusy());
+    QTest::qWait(100);
     QCOMPARE(m_server.requests("/last_versions.ini"), 0);
+    QCOMPARE(finished.size(), 0);
     QVERIFY(MessageBox::shown().isEmpty());
 
-    autoCheck->setChecked(true);
-    timer->start();
+    c->setAutoCheckEnabled(true);
+    c->scheduleAutoCheck();
     MessageBox::setNextAnswer(QMessageBox::No);
-    w->UpdateTimerTimer();
+    c->checkAutomatically();
     QVERIFY(!timer->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
     QCOMPARE(m_server.requests("/last_versions.ini"), 1);
     QCOMPARE(messages().size(), 1);
     QCOMPARE(messages().at(0).text, kOrdinaryQuestion);
 
     // The question was answered: coming back to the window does not ask again.
-    w->UpdateTimerTimer();
+    c->checkAutomatically();
+    QVERIFY(!c->isBusy());
+    QTest::qWait(100);
     QCOMPARE(m_server.requests("/last_versions.ini"), 1);
     QCOMPARE(messages().size(), 1);
+    QCOMPARE(finished.size(), 1);
     // On demand the check still runs.
-    w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    c->checkNow();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, kEndTimeoutMsec);
     QCOMPARE(m_server.requests("/last_versions.ini"), 2);
     QCOMPARE(messages().size(), 2);
+}
+
+void TestUpdate::stopBeforeFirstData()
+{
+    HttpRoute installer;
+    installer.body = payload(1024);
+    installer.headerDelayMsec = 10000;
+    serveNewVersion("Setup.exe", installer);
+    const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
+
+    UpdateController *c = controller();
+    QSignalSpy finished(c, &UpdateController::finished);
+    QSignalSpy started(c, &UpdateController::progressStarted);
+    QSignalSpy ended(c, &UpdateController::progressFinished);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    FileDialog::setNextFileName(target);
+    c->checkNow();
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 1, kEndTimeoutMsec);
+    QCOMPARE(started.at(0).at(0).toString(), QStringLiteral("Завантаження оновлення..."));
+    QTest::qWait(200);
+    QCOMPARE(m_server.requests("/downloads/Setup.exe"), 1);
+    QCOMPARE(finished.size(), 0);
+    c->cancel();
+    // Long before the server would send anything.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 3000);
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(messages().size(), 2);
+    QCOMPARE(int(messages().at(1).icon), int(MessageBox::Warning));
+    QCOMPARE(messages().at(1).text, kStopped);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(filesIn(m_dir->path()).isEmpty());
+}
+
+void TestUpdate::downloadCutOffByServer()
+{
+    HttpRoute installer;
+    installer.body = payload(512 * 1024);
+    installer.chunkBytes = 64 * 1024;
+    installer.chunkDelayMsec = 10;
+    installer.cutAfter = 200 * 1024;
+    serveNewVersion("Setup.exe", installer);
+    const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
+
+    UpdateController *c = controller();
+    QSignalSpy finished(c, &UpdateController::finished);
+    QSignalSpy started(c, &UpdateController::progressStarted);
+    QSignalSpy progress(c, &UpdateController::progress);
+    QSignalSpy ended(c, &UpdateController::progressFinished);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    FileDialog::setNextFileName(target);
+    c->checkNow();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
+
+    const auto shown = messages();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(int(shown.at(1).icon), int(MessageBox::Error));
+    QCOMPARE(shown.at(1).text, kDownloadFailed);
+    QCOMPARE(started.size(), 1);
+    QCOMPARE(ended.size(), 1);
+    // What arrived was counted against the announced size, and never reached it.
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.constLast().at(1).toLongLong(), qint64(installer.body.size()));
+    QVERIFY(progress.constLast().at(0).toLongLong() <= installer.cutAfter);
+    QVERIFY(!QFile::exists(target));
+    QVERIFY(filesIn(m_dir->path()).isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+
+void TestUpdate::autoCheckFollowsWindow()
+{
+    m_server.route("/last_versions.ini", textRoute(manifestText("4.1.0.0", "Setup.exe")));
+    auto w = std::make_unique<MainWindow>();
+    auto *c = w->findChild<UpdateController *>();
+    QVERIFY(c);
+    auto *box = w->findChild<QCheckBox *>(QStringLiteral("cbAutoCheckUpdate"));
+    auto *timer = w->findChild<QTimer *>(QStringLiteral("UpdateTimer"));
+    QVERIFY(box->isChecked());
+    QVERIFY(c->isAutoCheckEnabled());
+    box->setChecked(false);
+    QVERIFY(!c->isAutoCheckEnabled());
+    box->setChecked(true);
+    QVERIFY(c->isAutoCheckEnabled());
+
+    // Becoming active arms the timer; when it runs out the check runs,
+    // silently, since there is nothing newer.
+    QVERIFY(!timer->isActive());
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(timer->isActive());
+    QSignalSpy finished(c, &UpdateController::finished);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000 + kEndTimeoutMsec);
+    QCOMPARE(m_server.requests("/last_versions.ini"), 1);
+    QVERIFY(MessageBox::shown().isEmpty());
+}
+
+void TestUpdate::questionOnHelpPage()
+{
+    m_server.route("/last_versions.ini", textRoute(manifestText("4.1.0.1", "Setup.exe", "Critical")));
+    MainWindow *w = window();
+    auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
+    QVERIFY(ribbon->tabText(ribbon->currentIndex()) != QStringLiteral("Допомога"));
+    // The page is in front by the time the question comes.
+    QString pageWhenAsked;
+    connect(windowController(), &UpdateController::newVersionFound, this,
+            [&] { pageWhenAsked = ribbon->tabText(ribbon->currentIndex()); });
+    MessageBox::setNextAnswer(QMessageBox::No);
+
+    QSignalSpy finished(windowController(), &UpdateController::finished);
+    w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
+    QCOMPARE(messages().size(), 1);
+    QCOMPARE(messages().at(0).text, kUrgentQuestion);
+    QCOMPARE(pageWhenAsked, QStringLiteral("Допомога"));
+    QCOMPARE(ribbon->tabText(ribbon->currentIndex()), QStringLiteral("Допомога"));
+    QCOMPARE(m_server.requests("/downloads/Setup.exe"), 0);
 }
 
 void TestUpdate::downloadCompletes()
@@ -631,7 +506,9 @@ void TestUpdate::downloadCompletes()
     MessageBox::setNextAnswer(QMessageBox::Yes);
     // Typed without an extension: the installer's own is added.
     FileDialog::setNextFileName(m_dir->filePath(QStringLiteral("blankar-new")));
+    QSignalSpy finished(windowController(), &UpdateController::finished);
     w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
 
     const QString saved = m_dir->filePath(QStringLiteral("blankar-new.exe"));
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Всі файли|*.*"));
@@ -652,6 +529,11 @@ void TestUpdate::downloadCompletes()
                  qPrintable(d));
     QVERIFY2(probe.details.constLast().contains(QStringLiteral("Осталось ")),
              qPrintable(probe.details.join('\n')));
+    // The bar counts thousandths of the announced size and only goes forward.
+    QCOMPARE(probe.bar->maximum(), 1000);
+    for (int i = 1; i < probe.barValues.size(); ++i)
+        QVERIFY(probe.barValues.at(i) >= probe.barValues.at(i - 1));
+    QVERIFY(probe.barValues.constLast() > 0);
     QVERIFY(!probe.panel->isVisible());
     QVERIFY(!probe.label->isVisible());
     QVERIFY(!w->stopRequested());
@@ -666,7 +548,7 @@ void TestUpdate::downloadStoppedByUser()
     serveNewVersion("Setup.exe", installer);
     MainWindow *w = window();
     const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
-    writeFile(target, "the user's own file");
+    QVERIFY(writeFile(target, "the user's own file"));
 
     DownloadProbe probe(w);
     int clicks = 0;
@@ -681,12 +563,12 @@ void TestUpdate::downloadStoppedByUser()
     };
     MessageBox::setNextAnswer(QMessageBox::Yes);
     FileDialog::setNextFileName(target);
-    QElapsedTimer clock;
-    clock.start();
+    QSignalSpy finished(windowController(), &UpdateController::finished);
     w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(clicks, 1, kEndTimeoutMsec);
+    // The whole body would take ten seconds.
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 3000);
 
-    QCOMPARE(clicks, 1);
-    QVERIFY2(clock.elapsed() < 6000, "the transfer was not broken off");
     const auto shown = messages();
     QCOMPARE(shown.size(), 2);
     QCOMPARE(int(shown.at(1).icon), int(MessageBox::Warning));
@@ -696,60 +578,6 @@ void TestUpdate::downloadStoppedByUser()
     QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("Setup.exe")});
     QVERIFY(!w->stopRequested());
     QVERIFY(!probe.panel->isVisible());
-}
-
-void TestUpdate::stopBeforeFirstData()
-{
-    HttpRoute installer;
-    installer.body = payload(1024);
-    installer.headerDelayMsec = 10000;
-    serveNewVersion("Setup.exe", installer);
-    MainWindow *w = window();
-    const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
-
-    DownloadProbe probe(w);
-    QElapsedTimer clock;
-    probe.act = [&](DownloadProbe &) {
-        if (!clock.isValid())
-            clock.start();
-        else if (clock.elapsed() > 200 && !w->stopRequested())
-            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnStop")), Qt::LeftButton);
-    };
-    MessageBox::setNextAnswer(QMessageBox::Yes);
-    FileDialog::setNextFileName(target);
-    QElapsedTimer total;
-    total.start();
-    w->action(QStringLiteral("acCheckUpdate"))->trigger();
-
-    QVERIFY2(total.elapsed() < 6000, "a stop before the first data was ignored");
-    QCOMPARE(messages().size(), 2);
-    QCOMPARE(messages().at(1).text, kStopped);
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(filesIn(m_dir->path()).isEmpty());
-}
-
-void TestUpdate::downloadCutOffByServer()
-{
-    HttpRoute installer;
-    installer.body = payload(512 * 1024);
-    installer.chunkBytes = 64 * 1024;
-    installer.chunkDelayMsec = 10;
-    installer.cutAfter = 200 * 1024;
-    serveNewVersion("Setup.exe", installer);
-    MainWindow *w = window();
-    const QString target = m_dir->filePath(QStringLiteral("Setup.exe"));
-
-    MessageBox::setNextAnswer(QMessageBox::Yes);
-    FileDialog::setNextFileName(target);
-    w->action(QStringLiteral("acCheckUpdate"))->trigger();
-
-    const auto shown = messages();
-    QCOMPARE(shown.size(), 2);
-    QCOMPARE(int(shown.at(1).icon), int(MessageBox::Error));
-    QCOMPARE(shown.at(1).text, kDownloadFailed);
-    QVERIFY(!QFile::exists(target));
-    QVERIFY(filesIn(m_dir->path()).isEmpty());
-    QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
 }
 
 void TestUpdate::serverSendsNoSize()
@@ -766,7 +594,9 @@ void TestUpdate::serverSendsNoSize()
     DownloadProbe probe(w);
     MessageBox::setNextAnswer(QMessageBox::Yes);
     FileDialog::setNextFileName(target);
+    QSignalSpy finished(windowController(), &UpdateController::finished);
     w->action(QStringLiteral("acCheckUpdate"))->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, kEndTimeoutMsec);
 
     QCOMPARE(messages().size(), 2);
     QCOMPARE(messages().at(1).text, successText(target));

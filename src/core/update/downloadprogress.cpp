@@ -1,6 +1,7 @@
 #include "downloadprogress.h"
 
 #include <cmath>
+#include <limits>
 
 namespace DownloadProgress {
 
@@ -36,6 +37,20 @@ QString speedText(double averageSpeed, const QLocale &locale)
     QString number = QString::number(averageSpeed, 'f', 1);
     number.replace(QLatin1Char('.'), locale.decimalPoint());
     return number + QStringLiteral(" КБ/с");
+}
+
+int barValue(qint64 bytesReceived, qint64 total)
+{
+    if (total <= 0)
+        return 0;
+    if (bytesReceived <= 0)
+        return 0;
+    if (bytesReceived >= total)
+        return kBarSteps;
+    // Here bytesReceived < total; only sizes beyond any disk overflow the product.
+    if (bytesReceived <= std::numeric_limits<qint64>::max() / kBarSteps)
+        return int(bytesReceived * kBarSteps / total);
+    return int(double(bytesReceived) / double(total) * kBarSteps);
 }
 
 QString detailsText(double averageSpeed, qint64 maximum, qint64 bytesReceived, const QLocale &locale)

@@ -24,6 +24,14 @@ QString remainingText(qint64 secondsLeft);
 // The speed with one decimal and the locale's decimal separator, "0.0 КБ/с".
 QString speedText(double averageSpeed, const QLocale &locale = QLocale());
 
+// The progress bar counts in thousandths, so that installers of any size fit
+// its int range.
+constexpr int kBarSteps = 1000;
+
+// The bar's value for bytesReceived of total, within 0..kBarSteps; 0 while
+// total is not positive.
+int barValue(qint64 bytesReceived, qint64 total);
+
 // "Средняя скорость " + speed + "; " + remaining time.
 QString detailsText(double averageSpeed, qint64 maximum, qint64 bytesReceived,
                     const QLocale &locale = QLocale());

@@ -48,16 +48,47 @@ QString evaluateManifest(const IniFile &manifest, QString *importance, const QSt
     return setupFileName;
 }
 
-QString checkForUpdate(WebClient &client, QString *importance)
+} // namespace Update
+
+UpdateChecker::UpdateChecker(WebClient *client, QObject *parent) : QObject(parent), m_client(client) {}
+
+bool UpdateChecker::start()
 {
-    WebClient::FetchOptions options;
-    options.maxBytes = kManifestMaxBytes;
-    if (!client.fetchToFile(Site::manifestUrl(), manifestCopyPath(), options))
-        return failedOutcome();
-    IniFile manifest;
-    if (!manifest.load(manifestCopyPath()))
-        return failedOutcome();
-    return evaluateManifest(manifest, importance, Version::program());
+    if (m_running || m_client->isBusy())
+        return false;
+    connect(m_client, &WebClient::finished, this, &UpdateChecker::manifestFetched);
+    connect(m_client, &WebClient::failed, this, &UpdateChecker::manifestFailed);
+    m_running = true;
+    if (!m_client->fetchToFile(Site::manifestUrl(), Update::manifestCopyPath(), Update::kManifestMaxBytes)) {
+        // Reported like any failed fetch, but after start() has returned.
+        const QString error = m_client->lastError();
+        QMetaObject::invokeMethod(
+            this, [this, error] { manifestFailed(error); }, Qt::QueuedConnection);
+    }
+    return true;
 }
 
-} // namespace Update
+void UpdateChecker::manifestFetched()
+{
+    m_client->disconnect(this);
+    m_running = false;
+    IniFile manifest;
+    QString error;
+    if (!manifest.load(Update::manifestCopyPath(), &error)) {
+        emit failed(error);
+        return;
+    }
+    QString importance;
+    const QString outcome = Update::evaluateManifest(manifest, &importance, Version::program());
+    if (outcome == Update::failedOutcome())
+        emit failed(QStringLiteral("Файл версій не придатний."));
+    else
+        emit finished(outcome, outcome.isEmpty() ? QString() : importance);
+}
+
+void UpdateChecker::manifestFailed(const QString &error)
+{
+    m_client->disconnect(this);
+    m_running = false;
+    emit failed(error);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class IniFile;
@@ -31,8 +32,35 @@ bool isSafeSetupFileName(const QString &name);
 // importance is left alone unless a newer version is announced.
 QString evaluateManifest(const IniFile &manifest, QString *importance, const QString &ownVersion);
 
-// Fetches the manifest from the site into the data folder and evaluates it
-// against the program's version. Never throws.
-QString checkForUpdate(WebClient &client, QString *importance);
-
 } // namespace Update
+
+// Asks the site whether a newer version exists: fetches the manifest into the
+// data folder and evaluates it against the program's version.
+class UpdateChecker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The manifest is fetched with client, which must stay until the check ends.
+    explicit UpdateChecker(WebClient *client, QObject *parent = nullptr);
+
+    // Starts a check; false (and no signal) while the client is busy.
+    // Otherwise exactly one of finished() or failed() follows.
+    bool start();
+    bool isRunning() const { return m_running; }
+
+signals:
+    // The site answered with a manifest. setupFileName is the installer of a
+    // newer version, empty when there is nothing newer to install.
+    void finished(const QString &setupFileName, const QString &importance);
+    // No manifest could be fetched, or it was not one, or it named an
+    // installer that cannot be used safely.
+    void failed(const QString &error);
+
+private:
+    void manifestFetched();
+    void manifestFailed(const QString &error);
+
+    WebClient *m_client;
+    bool m_running = false;
+};

@@ -2,23 +2,11 @@
 
 #include "core/update/version.h"
 
-#include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
-#include <QScopeGuard>
-#include <QTimer>
-
-#include <memory>
-
-namespace {
-
-// How often a stop request is looked at while no data arrives.
-constexpr int kStopPollMsec = 50;
-
-} // namespace
 
 WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
@@ -26,9 +14,19 @@ WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkA
     m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
 
-bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const FetchOptions &options)
+WebClient::~WebClient()
 {
-    if (m_busy) {
+    // Going away in the middle: the reply is dropped without a word and the
+    // unfinished save file discards the temporary file.
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, qint64 maxBytes)
+{
+    if (isBusy()) {
         m_lastError = QStringLiteral("Інший запит ще не завершено.");
         return false;
     }
@@ -39,14 +37,17 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
         return false;
     }
 
-    QSaveFile file(targetPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = file.errorString();
+    auto file = std::make_unique<QSaveFile>(targetPath);
+    if (!file->open(QIODevice::WriteOnly)) {
+        m_lastError = file->errorString();
         return false;
     }
-
-    m_busy = true;
-    auto notBusy = qScopeGuard([this] { m_busy = false; });
+    m_file = std::move(file);
+    m_maxBytes = maxBytes;
+    m_received = 0;
+    m_announced = -1;
+    m_started = false;
+    m_failed = false;
 
     QNetworkRequest request(url);
     request.setTransferTimeout(m_transferTimeoutMsec);
@@ -56,101 +57,117 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, const Fe
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
-    std::unique_ptr<QNetworkReply> reply(m_manager->get(request));
-    QEventLoop loop;
-    bool started = false;
-    bool failed = false;
-    qint64 received = 0;
-    qint64 announced = -1;
+    m_reply = m_manager->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &WebClient::consume);
+    connect(m_reply, &QNetworkReply::finished, this, &WebClient::replyFinished);
+    return true;
+}
 
-    auto fail = [&](const QString &why) {
-        if (!failed) {
-            failed = true;
-            m_lastError = why;
-        }
-        reply->abort();
-    };
-    auto stopRequested = [&] { return options.stopRequested && options.stopRequested(); };
-    auto httpStatus = [&] { return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); };
-    auto announcedLength = [&]() -> qint64 {
-        bool known = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        return known && reply->rawHeader("Content-Encoding").isEmpty() ? length : -1;
-    };
+void WebClient::cancel()
+{
+    if (isBusy())
+        fail(QStringLiteral("Зупинено."));
+}
 
-    auto consume = [&] {
-        if (failed)
-            return;
-        if (stopRequested()) {
-            fail(QStringLiteral("Зупинено."));
+namespace {
+
+int httpStatus(const QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+qint64 announcedLength(const QNetworkReply *reply)
+{
+    bool known = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    return known && reply->rawHeader("Content-Encoding").isEmpty() ? length : -1;
+}
+
+} // namespace
+
+void WebClient::consume()
+{
+    if (!m_reply || m_failed)
+        return;
+    if (!m_started) {
+        const int status = httpStatus(m_reply);
+        if (status < 200 || status > 299) {
+            fail(QStringLiteral("Відповідь сервера %1.").arg(status));
             return;
         }
-        if (!started) {
-            const int status = httpStatus();
-            if (status < 200 || status > 299) {
-                fail(QStringLiteral("Відповідь сервера %1.").arg(status));
-                return;
-            }
-            announced = announcedLength();
-            if (options.maxBytes >= 0 && announced > options.maxBytes) {
-                fail(QStringLiteral("Завеликий файл."));
-                return;
-            }
-            started = true;
-            emit workBegin(announced);
-        }
-        const QByteArray chunk = reply->readAll();
-        received += chunk.size();
-        if (options.maxBytes >= 0 && received > options.maxBytes) {
+        m_announced = announcedLength(m_reply);
+        if (m_maxBytes >= 0 && m_announced > m_maxBytes) {
             fail(QStringLiteral("Завеликий файл."));
             return;
         }
-        if (file.write(chunk) != chunk.size()) {
-            fail(file.errorString());
+        m_started = true;
+        emit transferStarted(m_announced);
+        // A handler may have cancelled.
+        if (!m_reply)
             return;
-        }
-        emit work(received);
-    };
-    connect(reply.get(), &QNetworkReply::readyRead, &loop, consume);
-    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    }
+    const QByteArray chunk = m_reply->readAll();
+    m_received += chunk.size();
+    if (m_maxBytes >= 0 && m_received > m_maxBytes) {
+        fail(QStringLiteral("Завеликий файл."));
+        return;
+    }
+    if (m_file->write(chunk) != chunk.size()) {
+        fail(m_file->errorString());
+        return;
+    }
+    emit progress(m_received, m_announced);
+}
 
-    QTimer stopPoll;
-    stopPoll.setInterval(kStopPollMsec);
-    connect(&stopPoll, &QTimer::timeout, &loop, [&] {
-        if (!failed && stopRequested())
-            fail(QStringLiteral("Зупинено."));
-    });
-    stopPoll.start();
-
-    if (!reply->isFinished())
-        loop.exec();
-    stopPoll.stop();
-
-    // The loop also ends when the application quits in the middle.
-    if (!reply->isFinished())
-        fail(QStringLiteral("Перервано."));
-    else if (reply->bytesAvailable() > 0)
+void WebClient::replyFinished()
+{
+    if (!m_reply || m_failed)
+        return;
+    if (m_reply->bytesAvailable() > 0) {
         consume();
-    if (started)
-        emit workEnd();
-    else
-        announced = announcedLength(); // an announced body that never came
+        if (!m_reply)
+            return;
+    }
+    if (!m_started)
+        m_announced = announcedLength(m_reply); // an announced body that never came
+    const int status = httpStatus(m_reply);
+    if (m_reply->error() != QNetworkReply::NoError)
+        fail(m_reply->errorString());
+    else if (status < 200 || status > 299)
+        fail(QStringLiteral("Відповідь сервера %1.").arg(status));
+    else if (m_announced >= 0 && m_received != m_announced)
+        fail(QStringLiteral("Отримано %1 байт із %2.").arg(m_received).arg(m_announced));
+    else if (!m_file->commit()) {
+        m_lastError = m_file->errorString();
+        end(false);
+    } else {
+        end(true);
+    }
+}
 
-    if (!failed && reply->error() != QNetworkReply::NoError)
-        fail(reply->errorString());
-    if (!failed && (httpStatus() < 200 || httpStatus() > 299))
-        fail(QStringLiteral("Відповідь сервера %1.").arg(httpStatus()));
-    if (!failed && announced >= 0 && received != announced)
-        fail(QStringLiteral("Отримано %1 байт із %2.").arg(received).arg(announced));
-    if (!failed && stopRequested())
-        fail(QStringLiteral("Зупинено."));
-    if (failed) {
-        file.cancelWriting();
-        return false;
+void WebClient::fail(const QString &why)
+{
+    m_failed = true;
+    m_lastError = why;
+    end(false);
+}
+
+void WebClient::end(bool ok)
+{
+    // Everything is let go before the signal, so its handler may start the
+    // next fetch at once.
+    if (QNetworkReply *reply = m_reply) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        if (!reply->isFinished())
+            reply->abort();
+        reply->deleteLater();
     }
-    if (!file.commit()) {
-        m_lastError = file.errorString();
-        return false;
-    }
-    return true;
+    if (!ok && m_file)
+        m_file->cancelWriting();
+    m_file.reset();
+    if (ok)
+        emit finished();
+    else
+        emit failed(m_lastError);
 }

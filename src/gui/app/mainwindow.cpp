@@ -7,6 +7,10 @@
 #include "gui/app/ribbonbutton.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
+#include "gui/update/updatecontroller.h"
+#include "core/update/downloadprogress.h"
+#include "core/util/desktop.h"
+#include "core/util/site.h"
 #include "core/util/error.h"
 
 #include <QAction>
@@ -107,11 +111,6 @@ MainWindow::MainWindow(QWidget *parent)
     m_fontDlg = new FontDialog(this);
     connect(m_fontDlg, &FontDialog::applyClicked, this, &MainWindow::FontDlgApply);
 
-    UpdateTimer = new QTimer(this);
-    UpdateTimer->setObjectName(QStringLiteral("UpdateTimer"));
-    UpdateTimer->setInterval(5000);
-    UpdateTimer->setSingleShot(true);
-    connect(UpdateTimer, &QTimer::timeout, this, [this] { runGuarded([this] { UpdateTimerTimer(); }); });
     connectHelpAndUpdates();
 
     resize(1262, 747);
@@ -802,6 +801,44 @@ void MainWindow::ShowWaitPanel(bool show, const QString &status)
     }
 }
 
+void MainWindow::connectHelpAndUpdates()
+{
+    connect(acHelp, &QAction::triggered, this,
+            [this] { runGuarded([] { Desktop::openInBrowser(Site::helpUrl()); }); });
+
+    m_updates = new UpdateController(this);
+    m_updates->setAutoCheckEnabled(cbAutoCheckUpdate->isChecked());
+    connect(cbAutoCheckUpdate, &QCheckBox::toggled, m_updates, &UpdateController::setAutoCheckEnabled);
+    connect(acCheckUpdate, &QAction::triggered, m_updates, &UpdateController::checkNow);
+    connect(btnStop, &QPushButton::clicked, m_updates, &UpdateController::cancel);
+    // The question about a new version is asked with the help page in front,
+    // where the update controls are.
+    connect(m_updates, &UpdateController::newVersionFound, this, [this] {
+        if (auto *helpPage = sPageControl1->findChild<QWidget *>(QStringLiteral("tshHelp"))) {
+            const int index = sPageControl1->indexOf(helpPage);
+            if (index >= 0 && sPageControl1->currentIndex() != index)
+                sPageControl1->setCurrentIndex(index);
+        }
+    });
+    connect(m_updates, &UpdateController::progressStarted, this, [this](const QString &status) {
+        ShowWaitPanel(true, status);
+        lblDownloadDetailes->clear();
+        lblDownloadDetailes->show();
+    });
+    connect(m_updates, &UpdateController::progress, this, [this](qint64 received, qint64 total) {
+        if (total <= 0)
+            return;
+        sProgressBar->setRange(0, DownloadProgress::kBarSteps);
+        sProgressBar->setValue(DownloadProgress::barValue(received, total));
+    });
+    connect(m_updates, &UpdateController::detailsChanged, lblDownloadDetailes, &QLabel::setText);
+    connect(m_updates, &UpdateController::progressFinished, this, [this] {
+        lblDownloadDetailes->hide();
+        ShowWaitPanel(false, QString());
+        m_stopRequested = false;
+    });
+}
+
 void MainWindow::setSettingsDialog(QDialog *dialog)
 {
     m_settingsDialog = dialog;
@@ -908,7 +945,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        UpdateTimer->start();
+        m_updates->scheduleAutoCheck();
         placeFloatingPanels();
     }
 }
@@ -1010,10 +1047,3 @@ void MainWindow::applyFont(int role)
 
 // ---------------------------------------------------------------------------
 // Work of other subsystems, reached from the shell
-
-void MainWindow::UpdateTimerTimer()
-{
-    UpdateTimer->stop();
-    if (cbAutoCheckUpdate->isChecked())
-        UpdateFlow(true);
-}

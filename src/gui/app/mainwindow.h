@@ -8,7 +8,6 @@
 
 #include <functional>
 
-#include <QElapsedTimer>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
@@ -41,7 +40,7 @@ class PreviewLayer;
 class QPlainTextEdit;
 class QPrinter;
 class SharedDataPanel;
-class WebClient;
+class UpdateController;
 
 // What a file handed to the program (dropped or on the command line) is taken for.
 enum class DroppedFileKind {
@@ -227,14 +226,6 @@ public:
     // Unsaved layout changes may keep the window open.
     bool FormCloseQuery();
 
-    // Help and updates.
-    void UpdateTimerTimer();
-    void _acHelpExecute();
-    void acCheckUpdateExecute();
-    // The check, the question and the download; silent when the timer runs it.
-    void UpdateFlow(bool silent);
-    bool DownloadInstaller(const QUrl &url, const QString &targetPath);
-
     QAction *action(const QString &name) const;
     QLabel *statusPanel(int index) const;
 
@@ -285,9 +276,6 @@ private:
     void exportPdf(bool wholeGroup);
     void eraseSchoolLines();
     void connectHelpAndUpdates();
-    void HttpWorkBegin(qint64 expectedBytes);
-    void HttpWork(qint64 bytesReceived);
-    void HttpWorkEnd();
     void connectImportCommands();
 
     Document m_model;
@@ -407,14 +395,5 @@ private:
     QLabel *lblDownloadDetailes = nullptr;
     QPushButton *btnStop = nullptr;
 
-    QTimer *UpdateTimer = nullptr;
-
-    // Update check and installer download.
-    WebClient *m_web = nullptr;
-    bool m_updateRunning = false;
-    bool m_siteAnswered = false;
-    bool m_downloading = false;
-    QElapsedTimer m_downloadClock;
-    double m_averageSpeed = 0;
-    qint64 m_progressMaximum = 0;  // bytes; not positive while the size is unknown
+    UpdateController *m_updates = nullptr;
 };
