@@ -235,8 +235,8 @@ void TestDocument::storeFonts()
     shared.schoolLine1 = QStringLiteral("ліцеї \"Мрія\" ^");
     FieldFonts fonts;
     StoreOptions options;
-    options.LastFileName = QStringLiteral("/home/u/Canon.blf");
-    options.AutoNext = false;
+    options.layoutFileName = QStringLiteral("/home/u/Canon.blf");
+    options.autoNext = false;
     options.attestationAfterSubjects = true;
     IniFile out;
     SettingsStore::write(out, shared, fonts, options);
@@ -253,9 +253,9 @@ void TestDocument::storeFonts()
     readStore(out.toText(), back, backFonts, backOptions);
     QCOMPARE(back.qualificationLines, QStringList({"Кухар", "3", "4", "5"}));
     QCOMPARE(back.schoolLine1, QStringLiteral("ліцеї \"Мрія\" \""));
-    QCOMPARE(backOptions.LastFileName, options.LastFileName);
-    QVERIFY(!backOptions.AutoNext);
-    QVERIFY(backOptions.AutoCheckUpdate);
+    QCOMPARE(backOptions.layoutFileName, options.layoutFileName);
+    QVERIFY(!backOptions.autoNext);
+    QVERIFY(backOptions.autoCheckUpdate);
     QVERIFY(backOptions.attestationAfterSubjects);
 
     // A font section with only a name keeps the size and styles of its role; a section with a
@@ -330,7 +330,7 @@ void TestDocument::oldStoreIsMigrated()
                                             {oldInstall.filePath("absent/common.dat"), old});
     QCOMPARE(result.migratedFrom, old);
     QCOMPARE(shared.schoolLine1, QStringLiteral("училищі"));
-    QVERIFY(!options.AutoNext);
+    QVERIFY(!options.autoNext);
     QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
     QVERIFY(QFile::exists(old));
 }
@@ -396,7 +396,7 @@ void TestDocument::backDataRoundTrip()
 void TestDocument::backDataBytes()
 {
     // Sections and keys as the file has always had them; Windows-1251 and
-    // CRLF while every character fits, UTF-8 otherwise.
+    // CRLF while every character fits, UTF-8 with its mark otherwise.
     QTemporaryDir dir;
     const QString path = dir.filePath("group.bdf");
     QVERIFY(BackDataFile::write(path, {{"Кухар", "II категорії"}, QStringLiteral("Бондар"), QString()}));
@@ -404,7 +404,7 @@ void TestDocument::backDataBytes()
                                                                     "Line2=II категорії\r\n[Fields]\r\n"
                                                                     "edGolova=Бондар\r\nedDirector=\r\n")));
     QVERIFY(BackDataFile::write(path, {{"Кухар ✓"}, QString(), QString()}));
-    QCOMPARE(fileContents(path), QByteArray("[mmQualification]\r\nLine1=") + QStringLiteral("Кухар ✓").toUtf8() +
+    QCOMPARE(fileContents(path), QByteArray("\xEF\xBB\xBF[mmQualification]\r\nLine1=") + QStringLiteral("Кухар ✓").toUtf8() +
                                      QByteArray("\r\n[Fields]\r\nedGolova=\r\nedDirector=\r\n"));
     QCOMPARE(BackDataFile::filter(), QStringLiteral("Файли даних задньої сторінки (*.bdf)|*.bdf"));
 }
