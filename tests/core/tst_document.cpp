@@ -78,21 +78,36 @@ void TestDocument::markWordLookup_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("ЗВ") << "ЗВ" << "звільнен";
-    QTest::newRow("Зв") << "Зв" << "звільнен";
-    QTest::newRow("зв") << "зв" << "звільнен";
-    QTest::newRow("зв with a trailing space") << "зв " << "";
-    QTest::newRow("10") << "10" << "десять";
-    QTest::newRow("10.0") << "10.0" << "";
-    QTest::newRow("010") << "010" << "";
-    QTest::newRow("10,5") << "10,5" << "";
-    QTest::newRow("зарах.") << "зарах." << "зараховано";
-    QTest::newRow("ЗАРАХ.") << "ЗАРАХ." << "зараховано";
-    QTest::newRow("зарахов") << "зарахов" << "";
-    QTest::newRow("на") << "на" << "не атестован";
-    QTest::newRow("НА") << "НА" << "не атестован";
-    QTest::newRow("п'ять") << "5" << "п'ять";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("ЗВ") << "ЗВ"
+                        << "звільнен";
+    QTest::newRow("Зв") << "Зв"
+                        << "звільнен";
+    QTest::newRow("зв") << "зв"
+                        << "звільнен";
+    QTest::newRow("зв with a trailing space") << "зв "
+                                              << "";
+    QTest::newRow("10") << "10"
+                        << "десять";
+    QTest::newRow("10.0") << "10.0"
+                          << "";
+    QTest::newRow("010") << "010"
+                         << "";
+    QTest::newRow("10,5") << "10,5"
+                          << "";
+    QTest::newRow("зарах.") << "зарах."
+                            << "зараховано";
+    QTest::newRow("ЗАРАХ.") << "ЗАРАХ."
+                            << "зараховано";
+    QTest::newRow("зарахов") << "зарахов"
+                             << "";
+    QTest::newRow("на") << "на"
+                        << "не атестован";
+    QTest::newRow("НА") << "НА"
+                        << "не атестован";
+    QTest::newRow("п'ять") << "5"
+                           << "п'ять";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDocument::markWordLookup()
@@ -140,11 +155,21 @@ void TestDocument::splitFullName_data()
     QTest::addColumn<QString>("fio");
     QTest::addColumn<QString>("line1");
     QTest::addColumn<QString>("line2");
-    QTest::newRow("three words") << "Перше-Друге Третє Четверте" << "Перше-Друге" << "Третє Четверте";
-    QTest::newRow("underscore in surname") << "Перше_Друге Третє" << "Перше Друге" << "Третє";
-    QTest::newRow("no space") << "Перше_Друге" << "Перше Друге" << "";
-    QTest::newRow("underscore after the surname stays") << "Перше Друге_Третє" << "Перше" << "Друге_Третє";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("three words") << "Перше-Друге Третє Четверте"
+                                 << "Перше-Друге"
+                                 << "Третє Четверте";
+    QTest::newRow("underscore in surname") << "Перше_Друге Третє"
+                                           << "Перше Друге"
+                                           << "Третє";
+    QTest::newRow("no space") << "Перше_Друге"
+                              << "Перше Друге"
+                              << "";
+    QTest::newRow("underscore after the surname stays") << "Перше Друге_Третє"
+                                                        << "Перше"
+                                                        << "Друге_Третє";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestDocument::splitFullName()
@@ -194,10 +219,18 @@ void TestDocument::storeValues_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("school with quotes") << "School1=ВПУ ^Лідер^" << "School1" << "ВПУ \"Лідер\"";
-    QTest::newRow("profession in quotes") << "Profession1=\"Кухар\"" << "Profession1" << "Кухар";
-    QTest::newRow("profession with leading blanks") << "Profession2=   Кондитер" << "Profession2" << "Кондитер";
-    QTest::newRow("director") << "edDirector=Коваль О. П." << "edDirector" << "Коваль О. П.";
+    QTest::newRow("school with quotes") << "School1=ВПУ ^Лідер^"
+                                        << "School1"
+                                        << "ВПУ \"Лідер\"";
+    QTest::newRow("profession in quotes") << "Profession1=\"Кухар\""
+                                          << "Profession1"
+                                          << "Кухар";
+    QTest::newRow("profession with leading blanks") << "Profession2=   Кондитер"
+                                                    << "Profession2"
+                                                    << "Кондитер";
+    QTest::newRow("director") << "edDirector=Коваль О. П."
+                              << "edDirector"
+                              << "Коваль О. П.";
 }
 
 void TestDocument::storeValues()
@@ -261,8 +294,8 @@ void TestDocument::storeFonts()
     // A font section with only a name keeps the size and styles of its role; a section with a
     // size but no styles is bold with the role's italic; a missing section gets the whole role.
     FieldFonts partial;
-    readStore("[FontFIO]\nName=DejaVu Serif\n[FontSchool]\nSize=9\n[FontSubjMark]\nBold=0\nItalic=0\n",
-              back, partial, backOptions);
+    readStore("[FontFIO]\nName=DejaVu Serif\n[FontSchool]\nSize=9\n[FontSubjMark]\nBold=0\nItalic=0\n", back,
+              partial, backOptions);
     QCOMPARE(partial.font(RoleFullName).family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(partial.font(RoleFullName).pointSize(), 13);
     QVERIFY(partial.font(RoleFullName).bold() && partial.font(RoleFullName).italic());
@@ -404,7 +437,8 @@ void TestDocument::backDataBytes()
                                                                     "Line2=II категорії\r\n[Fields]\r\n"
                                                                     "edGolova=Бондар\r\nedDirector=\r\n")));
     QVERIFY(BackDataFile::write(path, {{"Кухар ✓"}, QString(), QString()}));
-    QCOMPARE(fileContents(path), QByteArray("\xEF\xBB\xBF[mmQualification]\r\nLine1=") + QStringLiteral("Кухар ✓").toUtf8() +
+    QCOMPARE(fileContents(path), QByteArray("\xEF\xBB\xBF[mmQualification]\r\nLine1=") +
+                                     QStringLiteral("Кухар ✓").toUtf8() +
                                      QByteArray("\r\n[Fields]\r\nedGolova=\r\nedDirector=\r\n"));
     QCOMPARE(BackDataFile::filter(), QStringLiteral("Файли даних задньої сторінки (*.bdf)|*.bdf"));
 }
@@ -421,7 +455,8 @@ void TestDocument::backDataFromAnOldInstallation()
     f.close();
     BackPageData data{{}, QStringLiteral("стара назва"), QStringLiteral("старий директор")};
     QVERIFY(BackDataFile::read(path, data));
-    QCOMPARE(data.qualificationLines, QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
+    QCOMPARE(data.qualificationLines,
+             QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
     QCOMPARE(data.commissionHead, QString());
     QCOMPARE(data.director, QString());
 }
@@ -444,9 +479,10 @@ void TestDocument::backDataErrors()
     const QString unwritable = dir.filePath("no/such/folder/x.bdf");
     QString error;
     QVERIFY(!BackDataFile::write(unwritable, {{"Кухар"}, QString(), QString()}, &error));
-    QVERIFY2(error.startsWith(QStringLiteral("Не вдалося зберегти файл \"%1\". ")
-                                  .arg(QDir::toNativeSeparators(unwritable))),
-             qPrintable(error));
+    QVERIFY2(
+        error.startsWith(
+            QStringLiteral("Не вдалося зберегти файл \"%1\". ").arg(QDir::toNativeSeparators(unwritable))),
+        qPrintable(error));
     QVERIFY(!QFileInfo::exists(unwritable));
 
     // A missing file reads as empty: it is no error.

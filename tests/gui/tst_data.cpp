@@ -32,8 +32,7 @@ QStringList dataDirFiles()
 }
 
 // The fields of the shared-data panels, found as the user's tools find them: by name.
-template <class Widget>
-Widget *field(const QWidget &window, const char *name)
+template <class Widget> Widget *field(const QWidget &window, const char *name)
 {
     Widget *w = window.findChild<Widget *>(QLatin1String(name));
     if (!w)
@@ -121,7 +120,6 @@ QStringList listItems(const MainWindow &w)
 
 } // namespace
 
-
 class TestData : public QObject
 {
     Q_OBJECT
@@ -173,12 +171,18 @@ void TestData::confirmSchoolLines_data()
     QTest::addColumn<QString>("school1");
     QTest::addColumn<QString>("school2");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("both empty") << "" << "" << true;
-    QTest::newRow("only the second") << "" << "училищі №5" << true;
-    QTest::newRow("two lines") << "Вищому професійному" << "училищі №5" << true;
-    QTest::newRow("identical") << "училищі №5" << "училищі №5" << false;
-    QTest::newRow("differ in case only") << "училищі №5" << "Училищі №5" << true;
-    QTest::newRow("differ by a trailing space") << "училищі №5" << "училищі №5 " << true;
+    QTest::newRow("both empty") << ""
+                                << "" << true;
+    QTest::newRow("only the second") << ""
+                                     << "училищі №5" << true;
+    QTest::newRow("two lines") << "Вищому професійному"
+                               << "училищі №5" << true;
+    QTest::newRow("identical") << "училищі №5"
+                               << "училищі №5" << false;
+    QTest::newRow("differ in case only") << "училищі №5"
+                                         << "Училищі №5" << true;
+    QTest::newRow("differ by a trailing space") << "училищі №5"
+                                                << "училищі №5 " << true;
 }
 
 void TestData::confirmSchoolLines()
@@ -230,9 +234,9 @@ void TestData::cancelKeepsWhatTakesEffectAtOnce()
     sharedData->trigger();
     const QDate begin(2014, 3, 5);
     field<QDateEdit>(w, "dtpBeginDate")->setDate(begin);
-    QCOMPARE(w.model().groupData.studyStart, begin);  // in force at once
+    QCOMPARE(w.model().groupData.studyStart, begin); // in force at once
     field<QLineEdit>(w, "edProfession1")->setText(QStringLiteral("Кондитер"));
-    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар"));  // only on confirmation
+    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар")); // only on confirmation
     field<QLineEdit>(w, "edDirector")->setText(QStringLiteral("Коваль О. П."));
     QTest::mouseClick(sharedButton(w, "btnCancel"), Qt::LeftButton);
 
@@ -289,7 +293,8 @@ void TestData::firstStartAndRestart()
         field<QLineEdit>(w, "edSchool1")->setText(QStringLiteral("Вищому професійному училищі \"Лідер\""));
         field<QLineEdit>(w, "edSchool2")->setText(QStringLiteral("м. Києва"));
         field<QLineEdit>(w, "edProfession1")->setText(QStringLiteral("Кухар; кондитер"));
-        field<QPlainTextEdit>(w, "mmQualification")->setPlainText(QStringLiteral("Кухар 4 розряду\n\nкондитер"));
+        field<QPlainTextEdit>(w, "mmQualification")
+            ->setPlainText(QStringLiteral("Кухар 4 розряду\n\nкондитер"));
         field<QLineEdit>(w, "edGolova")->setText(QStringLiteral("Бондар І. В."));
         QTest::mouseClick(sharedButton(w, "btnOK"), Qt::LeftButton);
         QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
@@ -631,7 +636,8 @@ void TestData::windowOpenTemplate()
     const QString beside = Paths::programDir() + ImportController::templateFileName();
     const QString aside = beside + QStringLiteral(".aside");
     QVERIFY(QFile::rename(beside, aside));
-    const bool installedElsewhere = QFileInfo::exists(Paths::findProgramFile(ImportController::templateFileName()));
+    const bool installedElsewhere =
+        QFileInfo::exists(Paths::findProgramFile(ImportController::templateFileName()));
     if (!installedElsewhere)
         w->action(QStringLiteral("acOpenTemplate"))->trigger();
     QVERIFY(QFile::rename(aside, beside));

@@ -29,7 +29,8 @@ bool read(const QString &path, BackPageData &data, QString *error)
     QString why;
     if (!ini.load(path, &why)) {
         if (error)
-            *error = QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why);
+            *error = QStringLiteral("Не вдалося відкрити файл \"%1\". %2")
+                         .arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     data.qualificationLines.clear();
@@ -50,7 +51,8 @@ bool write(const QString &path, const BackPageData &data, QString *error)
     QString why;
     if (!ini.save(path, &why)) {
         if (error)
-            *error = QStringLiteral("Не вдалося зберегти файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why);
+            *error = QStringLiteral("Не вдалося зберегти файл \"%1\". %2")
+                         .arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;

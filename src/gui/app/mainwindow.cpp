@@ -97,6 +97,7 @@ MainWindow::MainWindow(QWidget *parent)
     createCentralArea();
     createStatusBar();
     createSharedDataPanels();
+    createFontCommands();
     createPartialPrintPanel();
     createPreview();
     createLayoutEditing();
@@ -127,7 +128,7 @@ MainWindow::~MainWindow()
 QString MainWindow::importedFileName() const
 {
     // The caption is set before the import exists.
-    return m_import ? m_import->importedFileName() : QString();
+    return m_importController ? m_importController->importedFileName() : QString();
 }
 
 QAction *MainWindow::action(const QString &name) const
@@ -801,7 +802,7 @@ void MainWindow::openFile(const QString &path)
     case DroppedFileKind::Ignored:
         return;
     case DroppedFileKind::Workbook:
-        m_import->importWorkbook(path);
+        m_importController->importWorkbook(path);
         return;
     case DroppedFileKind::Layout:
         LoadLayoutFile(path);
@@ -968,27 +969,36 @@ void MainWindow::createSharedDataPanels()
     };
     connect(shared, &SharedDataPanel::studyStartEdited, this, follow(&GroupData::studyStart));
     connect(shared, &SharedDataPanel::studyEndEdited, this, follow(&GroupData::studyEnd));
-    connect(shared, &SharedDataPanel::commissionDecisionDateEdited, this, follow(&GroupData::commissionDecisionDate));
+    connect(shared, &SharedDataPanel::commissionDecisionDateEdited, this,
+            follow(&GroupData::commissionDecisionDate));
     connect(shared, &SharedDataPanel::issueDateEdited, this, follow(&GroupData::issueDate));
-    connect(back, &BackSharedDataPanel::qualificationLinesEdited, this, follow(&GroupData::qualificationLines));
+    connect(back, &BackSharedDataPanel::qualificationLinesEdited, this,
+            follow(&GroupData::qualificationLines));
     connect(back, &BackSharedDataPanel::commissionHeadEdited, this, follow(&GroupData::commissionHead));
     connect(back, &BackSharedDataPanel::directorEdited, this, follow(&GroupData::director));
-    connect(shared, &SharedDataPanel::schoolLineFocused, this, [this](const QString &text) { m_lastSchoolText = text; });
+    connect(shared, &SharedDataPanel::schoolLineFocused, this,
+            [this](const QString &text) { m_lastSchoolText = text; });
 
-    connect(acSharedData, &QAction::triggered, this, [this] { runGuarded([this] { toggleSharedData(acSharedData->isChecked()); }); });
+    connect(acSharedData, &QAction::triggered, this,
+            [this] { runGuarded([this] { toggleSharedData(acSharedData->isChecked()); }); });
     connect(shared, &SharedDataPanel::rejected, acSharedData, &QAction::trigger);
     connect(shared, &SharedDataPanel::accepted, this, [this] { runGuarded([this] { acceptSharedData(); }); });
-    connect(shared, &SharedDataPanel::backPanelToggled, back, [back] { back->setVisible(!back->isVisible()); });
+    connect(shared, &SharedDataPanel::backPanelToggled, back,
+            [back] { back->setVisible(!back->isVisible()); });
     connect(acOpenBackData, &QAction::triggered, back, &BackSharedDataPanel::openFile);
     connect(acSaveBackData, &QAction::triggered, back, &BackSharedDataPanel::saveFile);
+}
 
-    m_fonts = new FontsController(m_model.fonts, this);
-    connect(m_fonts, &FontsController::redrawRequested, this, &MainWindow::Redraw);
+void MainWindow::createFontCommands()
+{
+    m_fontsController = new FontsController(m_model.fonts, this);
+    connect(m_fontsController, &FontsController::redrawRequested, this, &MainWindow::Redraw);
     for (QAction *item : FontsMenu->actions()) {
-        if (item != mDefaultFonts && FieldFonts::isRole(item->data().toInt()))
-            connect(item, &QAction::triggered, m_fonts, [this, item] { m_fonts->editFont(item->data().toInt()); });
+        if (FieldFonts::isRole(item->data().toInt()))
+            connect(item, &QAction::triggered, m_fontsController,
+                    [this, item] { m_fontsController->editFont(item->data().toInt()); });
     }
-    connect(mDefaultFonts, &QAction::triggered, m_fonts, &FontsController::restoreDefaults);
+    connect(mDefaultFonts, &QAction::triggered, m_fontsController, &FontsController::restoreDefaults);
 }
 
 void MainWindow::showGroupData()
@@ -1033,21 +1043,23 @@ void MainWindow::acceptSharedData()
 
 void MainWindow::createImport()
 {
-    m_import = new ImportController(this);
-    connect(acImportFromExcel, &QAction::triggered, m_import, &ImportController::importWithDialog);
-    connect(acOpenTemplate, &QAction::triggered, m_import, &ImportController::openTemplate);
-    connect(btnStop, &QPushButton::clicked, m_import, &ImportController::stop);
-    connect(m_import, &ImportController::progressStarted, this, [this](const QString &status) { ShowWaitPanel(true, status); });
-    connect(m_import, &ImportController::sheetImported, this, &MainWindow::applyImportedSheet);
-    connect(m_import, &ImportController::progressFinished, this, [this] {
+    m_importController = new ImportController(this);
+    connect(acImportFromExcel, &QAction::triggered, m_importController, &ImportController::importWithDialog);
+    connect(acOpenTemplate, &QAction::triggered, m_importController, &ImportController::openTemplate);
+    connect(btnStop, &QPushButton::clicked, m_importController, &ImportController::stop);
+    connect(m_importController, &ImportController::progressStarted, this,
+            [this](const QString &status) { ShowWaitPanel(true, status); });
+    connect(m_importController, &ImportController::sheetImported, this, &MainWindow::applyImportedSheet);
+    connect(m_importController, &ImportController::progressFinished, this, [this] {
         ShowWaitPanel(false, QString());
         m_stopRequested = false;
         UpdateCaption();
     });
-    connect(m_import, &ImportController::finished, this, [this](bool completed) {
+    connect(m_importController, &ImportController::finished, this, [this](bool completed) {
         if (!completed)
-            return;  // a stop leaves the ribbon page alone
-        const int printPage = sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
+            return; // a stop leaves the ribbon page alone
+        const int printPage =
+            sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
         if (printPage >= 0 && sPageControl1->currentIndex() != printPage)
             sPageControl1->setCurrentIndex(printPage);
     });

@@ -228,6 +228,7 @@ private:
     void createSharedDataPanels();
     // Every field of both shared-data panels from the document.
     void showGroupData();
+    void createFontCommands();
     void createImport();
     void applyImportedSheet(const ImportedSheet &sheet);
     void toggleSharedData(bool shown);
@@ -285,8 +286,8 @@ private:
     int m_arrowDown = 0;
     Qt::KeyboardModifiers m_arrowDownModifiers;
     QPointer<QDialog> m_aboutBox;
-    FontsController *m_fonts = nullptr;
-    ImportController *m_import = nullptr;
+    FontsController *m_fontsController = nullptr;
+    ImportController *m_importController = nullptr;
 
     // Actions, named as the commands they carry out.
     QAction *acSharedData = nullptr;

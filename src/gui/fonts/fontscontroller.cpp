@@ -5,10 +5,7 @@
 #include "gui/fonts/fontdialog.h"
 
 FontsController::FontsController(FieldFonts &fonts, QWidget *window)
-    : QObject(window)
-    , m_fonts(fonts)
-    , m_window(window)
-    , m_dialog(new FontDialog(window))
+    : QObject(window), m_fonts(fonts), m_window(window), m_dialog(new FontDialog(window))
 {
     setObjectName(QStringLiteral("fontsController"));
     connect(m_dialog, &FontDialog::applyClicked, this, [this] { apply(m_dialog->role()); });
@@ -26,9 +23,9 @@ void FontsController::editFont(int role)
 
 void FontsController::restoreDefaults()
 {
-    if (MessageBox::question(m_window, QStringLiteral("Ви дійсно бажаєте повернути всі шрифти до налаштувань за "
-                                                      "замовчуванням?"))
-        == QMessageBox::Yes)
+    if (MessageBox::question(m_window,
+                             QStringLiteral("Ви дійсно бажаєте повернути всі шрифти до налаштувань за "
+                                            "замовчуванням?")) == QMessageBox::Yes)
         m_fonts.restoreDefaults();
     emit redrawRequested();
 }

@@ -13,9 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
-ImportController::ImportController(QWidget *window)
-    : QObject(window)
-    , m_window(window)
+ImportController::ImportController(QWidget *window) : QObject(window), m_window(window)
 {
     setObjectName(QStringLiteral("importController"));
 }

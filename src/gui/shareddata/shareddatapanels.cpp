@@ -67,8 +67,7 @@ void setTextQuietly(QLineEdit *edit, const QString &text)
 
 } // namespace
 
-SharedDataPanel::SharedDataPanel(QWidget *parent)
-    : QFrame(parent)
+SharedDataPanel::SharedDataPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("SharedDataPanel"));
     styleAsFloatingPanel(this);
@@ -99,14 +98,17 @@ SharedDataPanel::SharedDataPanel(QWidget *parent)
 
     auto *school = new QGroupBox(QStringLiteral("Назва навчального закладу (навчався у чому?..)"), this);
     school->setObjectName(QStringLiteral("gbSchool"));
-    school->setToolTip(QStringLiteral(
-        "Назва навчального закладу <b>в місцевому</b> відмінку<br>(навчався <b>у чому?</b>)<p><p>Ці рядки <b>не "
-        "повинні дублюватися</b>!<br>Вони потрібні для розділення назви на дві частини<br>(в будь-якому місці, "
-        "де є пробіл)"));
+    school->setToolTip(QStringLiteral("Назва навчального закладу <b>в місцевому</b> відмінку<br>(навчався "
+                                      "<b>у чому?</b>)<p><p>Ці рядки <b>не "
+                                      "повинні дублюватися</b>!<br>Вони потрібні для розділення назви на дві "
+                                      "частини<br>(в будь-якому місці, "
+                                      "де є пробіл)"));
     m_schoolLine1 = edit("edSchool1", school);
     m_schoolLine2 = edit("edSchool2", school);
-    connect(m_schoolLine1, &QLineEdit::textChanged, this, [this](const QString &t) { emit schoolLineEdited(1, t); });
-    connect(m_schoolLine2, &QLineEdit::textChanged, this, [this](const QString &t) { emit schoolLineEdited(2, t); });
+    connect(m_schoolLine1, &QLineEdit::textChanged, this,
+            [this](const QString &t) { emit schoolLineEdited(1, t); });
+    connect(m_schoolLine2, &QLineEdit::textChanged, this,
+            [this](const QString &t) { emit schoolLineEdited(2, t); });
     m_schoolLine1->installEventFilter(this);
     m_schoolLine2->installEventFilter(this);
     auto *schoolLayout = new QVBoxLayout(school);
@@ -192,15 +194,15 @@ void SharedDataPanel::accept()
     const QString line1 = m_schoolLine1->text();
     if (!line1.isEmpty() && line1 == m_schoolLine2->text()) {
         m_schoolLine1->setFocus();
-        MessageBox::error(window(), QStringLiteral("Два рядки назви навчального закладу НЕ повинні дублюватися!\r"
-                                                   "Вони потрібні для розділення назви на дві частини"));
+        MessageBox::error(window(),
+                          QStringLiteral("Два рядки назви навчального закладу НЕ повинні дублюватися!\r"
+                                         "Вони потрібні для розділення назви на дві частини"));
         return;
     }
     emit accepted();
 }
 
-BackSharedDataPanel::BackSharedDataPanel(QWidget *parent)
-    : QFrame(parent)
+BackSharedDataPanel::BackSharedDataPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("BackSharedDataPanel"));
     styleAsFloatingPanel(this);
