@@ -3,6 +3,8 @@
 #include "testkit.h"
 
 #include "gui/app/filedialog.h"
+#include "gui/app/mainwindow.h"
+#include "gui/import/importcontroller.h"
 #include "gui/app/messagebox.h"
 #include "gui/print/printdialog.h"
 #include "core/util/paths.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +23,18 @@ inline void clearDataDir()
     QDir dir(Paths::dataDir());
     for (const QString &f : dir.entryList(QDir::Files | QDir::Hidden))
         dir.remove(f);
+}
+
+// Imports a sheet into the window through its import controller and waits
+// until the import has ended, whatever its outcome.
+inline bool importSheet(MainWindow &window, const QString &path)
+{
+    auto *import = window.findChild<ImportController *>();
+    if (!import)
+        return false;
+    QSignalSpy ended(import, &ImportController::finished);
+    import->importWorkbook(path);
+    return ended.wait(60000);
 }
 
 // Every test runs as the program does (same application name, so the same

@@ -1,6 +1,6 @@
 #include "guitest.h"
 
-#include "gui/app/fontdialog.h"
+#include "gui/fonts/fontdialog.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/print/partialprintpanel.h"
@@ -461,7 +461,7 @@ void TestApp::statusBarSideSwitch()
 void TestApp::fontApplyThenCancel()
 {
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
-    FontDialog *dlg = w->fontDialog();
+    auto *dlg = w->findChild<FontDialog *>();
     QTimer::singleShot(0, dlg, [dlg] {
         QVERIFY(dlg->isVisible());
         QCOMPARE(dlg->findChild<QSpinBox *>(QStringLiteral("sbSize"))->value(), 12);
@@ -471,7 +471,7 @@ void TestApp::fontApplyThenCancel()
         dlg->findChild<QSpinBox *>(QStringLiteral("sbSize"))->setValue(30);
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
     });
-    w->mFontClick(RoleSchool);
+    w->action(QStringLiteral("mFont%1").arg(RoleSchool))->trigger();
     QCOMPARE(w->model().fonts.font(RoleSchool).pointSize(), 20);
     QCOMPARE(w->model().fonts.font(RoleSchool).family(), QStringLiteral("Times New Roman"));
     QCOMPARE(w->model().fonts.font(RoleFullName).pointSize(), 13);
@@ -480,7 +480,7 @@ void TestApp::fontApplyThenCancel()
 
 void TestApp::fontOk()
 {
-    FontDialog *dlg = w->fontDialog();
+    auto *dlg = w->findChild<FontDialog *>();
     QTimer::singleShot(0, dlg, [dlg] {
         QVERIFY(dlg->findChild<QCheckBox *>(QStringLiteral("chkBold"))->isChecked());
         QVERIFY(dlg->findChild<QCheckBox *>(QStringLiteral("chkItalic"))->isChecked());
@@ -488,7 +488,7 @@ void TestApp::fontOk()
         dlg->findChild<QSpinBox *>(QStringLiteral("sbSize"))->setValue(16);
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
-    w->mFontClick(RoleFullName);
+    w->action(QStringLiteral("mFont%1").arg(RoleFullName))->trigger();
     const QFont &f = w->model().fonts.font(RoleFullName);
     QCOMPARE(f.pointSize(), 16);
     QVERIFY(!f.bold());

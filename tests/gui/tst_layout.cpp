@@ -191,7 +191,7 @@ void TestLayout::startWindow(const QString &lastFileName)
     // The layout file in use comes from the settings store, as at a real start.
     clearDataDir();
     StoreOptions remembered;
-    remembered.LastFileName = lastFileName;
+    remembered.layoutFileName = lastFileName;
     QVERIFY(SettingsStore::save(GroupData(), FieldFonts(), remembered));
     w = std::make_unique<MainWindow>();
     dlg = new LayoutDialog(w.get());
@@ -1344,7 +1344,7 @@ void TestLayout::arrowKeysInPractice()
 
     // Typing in the shared data keeps the text cursor's arrows to itself.
     act("acSharedData")->trigger();
-    QLineEdit *school = w->sharedDataPanel()->edSchool1;
+    QLineEdit *school = w->findChild<QLineEdit *>(QStringLiteral("edSchool1"));
     QVERIFY(school->isVisible());
     school->setFocus();
     QCOMPARE(w->focusWidget(), school);

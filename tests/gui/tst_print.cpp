@@ -728,7 +728,7 @@ void TestPrint::importedGroupPrints()
 {
     for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})
         QVERIFY(!w->action(QLatin1String(name))->isEnabled());
-    w->ImportWorkbook(testDataPath(QStringLiteral("graduates.ods")));
+    QVERIFY(importSheet(*w, testDataPath(QStringLiteral("graduates.ods"))));
     QCOMPARE(w->pupilList()->count(), 3);
     // The import enables printing, and saving as PDF with it.
     for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})

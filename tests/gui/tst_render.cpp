@@ -1202,7 +1202,7 @@ void TestRender::schoolLinesWhileTyping()
     const int cx = w->model().layout.centreXmm;
     QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
     w->action(QStringLiteral("acSharedData"))->trigger();
-    QLineEdit *ed = w->sharedDataPanel()->edSchool1;
+    QLineEdit *ed = w->findChild<QLineEdit *>(QStringLiteral("edSchool1"));
     ed->setFocus();
     for (const QChar c : QStringLiteral("Вищому училищі"))
         QTest::sendKeyEvent(QTest::Click, ed, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -1214,7 +1214,8 @@ void TestRender::schoolLinesWhileTyping()
     QCOMPARE(w->model().groupData.schoolLine1, QString());
 
     // Cancel brings back what the store holds: nothing.
-    QTest::mouseClick(w->sharedDataPanel()->btnCancel, Qt::LeftButton);
+    QTest::mouseClick(w->findChild<SharedDataPanel *>()->findChild<QPushButton *>(QStringLiteral("btnCancel")),
+                      Qt::LeftButton);
     QCOMPARE(ed->text(), QString());
     QCOMPARE(darkest(*w, cx - 30, cx + 30, y1 - 4, y1), 255);
 }

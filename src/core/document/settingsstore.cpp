@@ -93,7 +93,7 @@ void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts,
     }
     shared.commissionHead = ini.readString(kCommon, QStringLiteral("edGolova"));
     shared.director = ini.readString(kCommon, QStringLiteral("edDirector"));
-    options.LastFileName = ini.readString(kBlank, QStringLiteral("LastFileName"));
+    options.layoutFileName = ini.readString(kBlank, QStringLiteral("LastFileName"));
 
     for (int role = RoleSeriesNumber; role <= RoleProfession; ++role) {
         const QString section = FieldFonts::sectionName(role);
@@ -109,8 +109,8 @@ void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts,
     }
 
     options.attestationAfterSubjects = ini.readBool(kSettings, QStringLiteral("DpaAfterSubjects"), false);
-    options.AutoNext = ini.readBool(kSettings, QStringLiteral("AutoNext"), true);
-    options.AutoCheckUpdate = ini.readBool(kSettings, QStringLiteral("AutoCheckUpdate"), true);
+    options.autoNext = ini.readBool(kSettings, QStringLiteral("AutoNext"), true);
+    options.autoCheckUpdate = ini.readBool(kSettings, QStringLiteral("AutoCheckUpdate"), true);
 }
 
 void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options)
@@ -128,7 +128,7 @@ void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const
         ini.writeString(kCommon, QStringLiteral("mmQual%1").arg(i + 1), shared.qualificationLines.at(i));
     ini.writeString(kCommon, QStringLiteral("edGolova"), shared.commissionHead);
     ini.writeString(kCommon, QStringLiteral("edDirector"), shared.director);
-    ini.writeString(kBlank, QStringLiteral("LastFileName"), options.LastFileName);
+    ini.writeString(kBlank, QStringLiteral("LastFileName"), options.layoutFileName);
     for (int role = RoleSeriesNumber; role <= RoleProfession; ++role) {
         const QString section = FieldFonts::sectionName(role);
         const QFont &f = fonts.font(role);
@@ -137,8 +137,8 @@ void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const
         ini.writeBool(section, QStringLiteral("Bold"), f.bold());
         ini.writeBool(section, QStringLiteral("Italic"), f.italic());
     }
-    ini.writeBool(kSettings, QStringLiteral("AutoNext"), options.AutoNext);
-    ini.writeBool(kSettings, QStringLiteral("AutoCheckUpdate"), options.AutoCheckUpdate);
+    ini.writeBool(kSettings, QStringLiteral("AutoNext"), options.autoNext);
+    ini.writeBool(kSettings, QStringLiteral("AutoCheckUpdate"), options.autoCheckUpdate);
     ini.writeBool(kSettings, QStringLiteral("DpaAfterSubjects"), options.attestationAfterSubjects);
 }
 

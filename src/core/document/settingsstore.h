@@ -9,9 +9,9 @@
 // The three options kept with the shared data and the fonts.
 struct StoreOptions
 {
-    QString LastFileName;  // layout file in use, empty for the built-in layout
-    bool AutoNext = true;
-    bool AutoCheckUpdate = true;
+    QString layoutFileName;  // layout file in use, empty for the built-in layout
+    bool autoNext = true;
+    bool autoCheckUpdate = true;
     bool attestationAfterSubjects = false;
 };
 

@@ -59,8 +59,8 @@ int ExportCommand::run(QString *error) const
             return 1;
         }
         model.layout = BlankLayout::fromFile(layoutPath);
-    } else if (!options.LastFileName.isEmpty() && QFileInfo(options.LastFileName).isFile()) {
-        model.layout = BlankLayout::fromFile(options.LastFileName);
+    } else if (!options.layoutFileName.isEmpty() && QFileInfo(options.layoutFileName).isFile()) {
+        model.layout = BlankLayout::fromFile(options.layoutFileName);
     } else {
         model.layout = BlankLayout::firstStart();
     }

@@ -1,7 +1,8 @@
 #include "mainwindow.h"
 
 #include "gui/app/extralinemenu.h"
-#include "gui/app/fontdialog.h"
+#include "gui/fonts/fontscontroller.h"
+#include "gui/import/importcontroller.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/messagebox.h"
 #include "gui/app/ribbonbutton.h"
@@ -11,6 +12,7 @@
 #include "core/update/downloadprogress.h"
 #include "core/util/desktop.h"
 #include "core/util/site.h"
+#include "core/document/settingsstore.h"
 #include "core/util/error.h"
 
 #include <QAction>
@@ -95,21 +97,19 @@ MainWindow::MainWindow(QWidget *parent)
 
     m_view = new ViewState(this);
     createActions();
-    connectImportCommands();
     createMenus();
     createRibbon();
     createCentralArea();
     createStatusBar();
     createSharedDataPanels();
+    createFontCommands();
     createPartialPrintPanel();
     createPreview();
     createLayoutEditing();
     createWaitPanel();
     createPrintCommands();
     connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
-
-    m_fontDlg = new FontDialog(this);
-    connect(m_fontDlg, &FontDialog::applyClicked, this, &MainWindow::FontDlgApply);
+    createImport();
 
     connectHelpAndUpdates();
 
@@ -124,6 +124,12 @@ MainWindow::~MainWindow()
     // loaded the store must not overwrite it with defaults.
     if (m_storeLoaded && !m_storeSavedOnClose)
         saveStoreQuietly();
+}
+
+QString MainWindow::importedFileName() const
+{
+    // The caption is set before the import exists.
+    return m_importController ? m_importController->importedFileName() : QString();
 }
 
 QAction *MainWindow::action(const QString &name) const
@@ -339,7 +345,7 @@ void MainWindow::createActions()
     connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
         runGuarded([this] {
             Redraw();
-            SaveStore();
+            saveStore();
         });
     });
     connect(acSideSwitch, &QAction::toggled, m_view, &ViewState::setBackSide);
@@ -351,12 +357,10 @@ void MainWindow::createActions()
     });
     connect(acBlankAppearance, &QAction::toggled, m_view, &ViewState::setBlankShown);
     connect(m_view, &ViewState::blankShownChanged, acBlankAppearance, &QAction::setChecked);
-    connect(acOpenBackData, &QAction::triggered, this, [this] { runGuarded([this] { acOpenBackDataExecute(); }); });
-    connect(acSaveBackData, &QAction::triggered, this, [this] { runGuarded([this] { acSaveBackDataExecute(); }); });
 
     connect(mExit, &QAction::triggered, this, &QWidget::close);
-    connect(acFonts, &QAction::triggered, this, [this] { runGuarded([this] { acFontsExecute(); }); });
-    connect(mDefaultFonts, &QAction::triggered, this, [this] { runGuarded([this] { applyFont(RoleRestoreDefaults); }); });
+    connect(acFonts, &QAction::triggered, this,
+            [this] { FontsMenu->popup(btnFonts->mapToGlobal(QPoint(0, btnFonts->height()))); });
     connect(acShowAbout, &QAction::triggered, this, [this] {
         if (m_aboutBox)
             m_aboutBox->exec();
@@ -418,7 +422,6 @@ void MainWindow::createMenus()
         QAction *item = FontsMenu->addAction(FieldFonts::menuCaption(role));
         item->setObjectName(QStringLiteral("mFont%1").arg(role));
         item->setData(role);
-        connect(item, &QAction::triggered, this, [this, role] { runGuarded([this, role] { mFontClick(role); }); });
     }
     FontsMenu->addAction(mDefaultFonts);
 }
@@ -779,7 +782,7 @@ QString MainWindow::settingsDialogCaption(const QString &lastFileName)
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(windowCaption(m_lastFileName, m_importedFileName));
+    setWindowTitle(windowCaption(m_lastFileName, importedFileName()));
     if (m_settingsDialog)
         m_settingsDialog->setWindowTitle(settingsDialogCaption(m_lastFileName));
 }
@@ -859,7 +862,7 @@ void MainWindow::openFile(const QString &path)
     case DroppedFileKind::Ignored:
         return;
     case DroppedFileKind::Workbook:
-        ImportWorkbook(path);
+        m_importController->importWorkbook(path);
         return;
     case DroppedFileKind::Layout:
         LoadLayoutFile(path);
@@ -913,7 +916,7 @@ void MainWindow::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    runGuarded([this] { LoadStore(StoreScope::Full); });
+    runGuarded([this] { loadStore(); });
     ShowHelp(HelpTexts::HelpStart());
     // Only now: filling the fields from the store must draw nothing.
     attachLiveSchoolPreview();
@@ -936,7 +939,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     event->accept();
     if (m_storeLoaded) {
-        SaveStore();
+        saveStore();
         m_storeSavedOnClose = true;
     }
 }
@@ -1008,41 +1011,178 @@ void MainWindow::selectNextPupil()
 }
 
 // ---------------------------------------------------------------------------
-// Field fonts
+// Group data, fonts, import and the settings store
 
-void MainWindow::acFontsExecute()
+void MainWindow::createSharedDataPanels()
 {
-    FontsMenu->popup(btnFonts->mapToGlobal(QPoint(0, btnFonts->height())));
+    m_sharedDataPanel = new SharedDataPanel(this);
+    m_backSharedDataPanel = new BackSharedDataPanel(this);
+    SharedDataPanel *shared = m_sharedDataPanel;
+    BackSharedDataPanel *back = m_backSharedDataPanel;
+
+    // The dates, the qualification and the two names are the data themselves.
+    auto follow = [this](auto field) {
+        return [this, field](const auto &value) {
+            m_model.groupData.*field = value;
+            Redraw();
+        };
+    };
+    connect(shared, &SharedDataPanel::studyStartEdited, this, follow(&GroupData::studyStart));
+    connect(shared, &SharedDataPanel::studyEndEdited, this, follow(&GroupData::studyEnd));
+    connect(shared, &SharedDataPanel::commissionDecisionDateEdited, this,
+            follow(&GroupData::commissionDecisionDate));
+    connect(shared, &SharedDataPanel::issueDateEdited, this, follow(&GroupData::issueDate));
+    connect(back, &BackSharedDataPanel::qualificationLinesEdited, this,
+            follow(&GroupData::qualificationLines));
+    connect(back, &BackSharedDataPanel::commissionHeadEdited, this, follow(&GroupData::commissionHead));
+    connect(back, &BackSharedDataPanel::directorEdited, this, follow(&GroupData::director));
+    connect(shared, &SharedDataPanel::schoolLineFocused, this,
+            [this](const QString &text) { m_lastSchoolText = text; });
+
+    connect(acSharedData, &QAction::triggered, this,
+            [this] { runGuarded([this] { toggleSharedData(acSharedData->isChecked()); }); });
+    connect(shared, &SharedDataPanel::rejected, acSharedData, &QAction::trigger);
+    connect(shared, &SharedDataPanel::accepted, this, [this] { runGuarded([this] { acceptSharedData(); }); });
+    connect(shared, &SharedDataPanel::backPanelToggled, back,
+            [back] { back->setVisible(!back->isVisible()); });
+    connect(acOpenBackData, &QAction::triggered, back, &BackSharedDataPanel::openFile);
+    connect(acSaveBackData, &QAction::triggered, back, &BackSharedDataPanel::saveFile);
 }
 
-void MainWindow::mFontClick(int role)
+void MainWindow::createFontCommands()
 {
-    if (!FieldFonts::isRole(role))
-        return;
-    m_fontDlg->setSelectedFont(m_model.fonts.font(role));
-    m_fontDlg->setRole(role);
-    if (m_fontDlg->exec() == QDialog::Accepted)
-        applyFont(role);
-}
-
-void MainWindow::FontDlgApply()
-{
-    applyFont(m_fontDlg->role());
-}
-
-void MainWindow::applyFont(int role)
-{
-    if (FieldFonts::isRole(role)) {
-        m_model.fonts.setFont(role, m_fontDlg->selectedFont());
-        Redraw();
-    } else if (role == RoleRestoreDefaults) {
-        if (MessageBox::question(this,
-                                 QStringLiteral("Ви дійсно бажаєте повернути всі шрифти до налаштувань за "
-                                                "замовчуванням?"))
-            == QMessageBox::Yes)
-            m_model.fonts.restoreDefaults();
-        Redraw();
+    m_fontsController = new FontsController(m_model.fonts, this);
+    connect(m_fontsController, &FontsController::redrawRequested, this, &MainWindow::Redraw);
+    for (QAction *item : FontsMenu->actions()) {
+        if (FieldFonts::isRole(item->data().toInt()))
+            connect(item, &QAction::triggered, m_fontsController,
+                    [this, item] { m_fontsController->editFont(item->data().toInt()); });
     }
+    connect(mDefaultFonts, &QAction::triggered, m_fontsController, &FontsController::restoreDefaults);
+}
+
+void MainWindow::showGroupData()
+{
+    m_sharedDataPanel->setGroupData(m_model.groupData);
+    m_backSharedDataPanel->setGroupData(m_model.groupData);
+}
+
+void MainWindow::toggleSharedData(bool shown)
+{
+    if (shown) {
+        m_sharedDataPanel->show();
+        m_sharedDataPanel->raise();
+        placeFloatingPanels();
+        return;
+    }
+    // Cancel: the school lines go back to what the store holds; everything
+    // else keeps what was typed.
+    m_sharedDataPanel->hide();
+    m_backSharedDataPanel->hide();
+    eraseSchoolLines();
+    reloadSchoolLines();
+}
+
+void MainWindow::acceptSharedData()
+{
+    GroupData typed = m_model.groupData;
+    m_sharedDataPanel->applyTo(typed);
+    GroupData &s = m_model.groupData;
+    s.schoolLine1 = typed.schoolLine1;
+    s.schoolLine2 = typed.schoolLine2;
+    s.professionLine1 = typed.professionLine1;
+    s.professionLine2 = typed.professionLine2;
+    s.professionLine3 = typed.professionLine3;
+    saveStore();
+    ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+    Redraw();
+    m_backSharedDataPanel->hide();
+    m_sharedDataPanel->hide();
+    acSharedData->setChecked(false);
+}
+
+void MainWindow::createImport()
+{
+    m_importController = new ImportController(this);
+    connect(acImportFromExcel, &QAction::triggered, m_importController, &ImportController::importWithDialog);
+    connect(acOpenTemplate, &QAction::triggered, m_importController, &ImportController::openTemplate);
+    connect(btnStop, &QPushButton::clicked, m_importController, &ImportController::stop);
+    connect(m_importController, &ImportController::progressStarted, this,
+            [this](const QString &status) { ShowWaitPanel(true, status); });
+    connect(m_importController, &ImportController::sheetImported, this, &MainWindow::applyImportedSheet);
+    connect(m_importController, &ImportController::progressFinished, this, [this] {
+        ShowWaitPanel(false, QString());
+        m_stopRequested = false;
+        UpdateCaption();
+    });
+    connect(m_importController, &ImportController::finished, this, [this](bool completed) {
+        if (!completed)
+            return; // a stop leaves the ribbon page alone
+        const int printPage =
+            sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
+        if (printPage >= 0 && sPageControl1->currentIndex() != printPage)
+            sPageControl1->setCurrentIndex(printPage);
+    });
+}
+
+void MainWindow::applyImportedSheet(const ImportedSheet &sheet)
+{
+    m_model.subjectNames = sheet.subjectNames;
+    m_model.attestationNames = sheet.attestationNames;
+    m_model.graduates = sheet.graduates;
+    fillPupilList();
+    // The extra rows of the table are switched on in this menu; the import
+    // goes on once the user has closed it.
+    if (sheet.manyMarks)
+        MainPopupMenu->exec(mapToGlobal(QPoint(width() / 2, height() / 2)));
+    selectPupil(0);
+    acPrint->setEnabled(true);
+    acSelectPrinter->setEnabled(true);
+    ShowHelp(HelpTexts::HelpGraduates());
+}
+
+StoreOptions MainWindow::storeOptions() const
+{
+    StoreOptions options;
+    options.layoutFileName = m_lastFileName;
+    options.autoNext = cbAutoNext->isChecked();
+    options.autoCheckUpdate = cbAutoCheckUpdate->isChecked();
+    options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
+    return options;
+}
+
+void MainWindow::loadStore()
+{
+    StoreOptions options = storeOptions();
+    SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
+    m_storeLoaded = true;
+    m_lastFileName = options.layoutFileName;
+    TableOptions table = m_view->tableOptions();
+    table.attestationAfterSubjects = options.attestationAfterSubjects;
+    m_view->setTableOptions(table);
+    cbAutoNext->setChecked(options.autoNext);
+    cbAutoCheckUpdate->setChecked(options.autoCheckUpdate);
+    showGroupData();
+    LoadStartLayout();
+}
+
+void MainWindow::reloadSchoolLines()
+{
+    StoreOptions options = storeOptions();
+    SettingsStore::load(SettingsStore::Scope::SchoolLinesOnly, m_model.groupData, m_model.fonts, options);
+    m_sharedDataPanel->setSchoolLines(m_model.groupData.schoolLine1, m_model.groupData.schoolLine2);
+}
+
+bool MainWindow::saveStoreQuietly(QString *error)
+{
+    return SettingsStore::save(m_model.groupData, m_model.fonts, storeOptions(), error);
+}
+
+void MainWindow::saveStore()
+{
+    QString error;
+    if (!saveStoreQuietly(&error))
+        MessageBox::error(this, error);
 }
 
 // ---------------------------------------------------------------------------

@@ -30,10 +30,12 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QUrl;
+struct ImportedSheet;
 struct StoreOptions;
 class BackSharedDataPanel;
+class FontsController;
+class ImportController;
 class LayoutDialog;
-class FontDialog;
 class LayoutLineItem;
 class PartialPrintPanel;
 class PreviewLayer;
@@ -72,7 +74,7 @@ public:
     QString lastFileName() const { return m_lastFileName; }
     void setLastFileName(const QString &path) { m_lastFileName = path; }
     // The assessment sheet imported last.
-    QString importedFileName() const { return m_importedFileName; }
+    QString importedFileName() const;
     // Set by the wait panel's "Зупинити"; long work polls it.
     bool stopRequested() const { return m_stopRequested; }
     void setStopRequested(bool on) { m_stopRequested = on; }
@@ -105,24 +107,6 @@ public:
     void lbPupilsClick();
     void selectNextPupil();  // after printing, when auto-advance is on
 
-    // Field fonts.
-    void acFontsExecute();
-    void mFontClick(int role);
-    void FontDlgApply();
-    void applyFont(int role);  // role 1..6 from the font dialog, -1 restores the defaults
-    FontDialog *fontDialog() const { return m_fontDlg; }
-
-    // Shared data of the group.
-    void acSharedDataExecute();
-    void btnOKClick();
-    void setSharedFields();  // every field of both panels from the model
-    SharedDataPanel *sharedDataPanel() const { return m_sharedDataPanel; }
-    BackSharedDataPanel *backSharedDataPanel() const { return m_backSharedDataPanel; }
-
-    // Back-page data file.
-    void acOpenBackDataExecute();
-    void acSaveBackDataExecute();
-
     // Partial printing.
     QList<QAction *> partSwitches() const;
     void acShowPartialPrintPanelExecute();
@@ -143,13 +127,6 @@ public:
     // The printer of the run: the system's default until the print dialog picks another.
     QPrinter *printer();
     BlankPrinter *blankPrinter() const { return m_blankPrinter; }
-
-    // Assessment-sheet import.
-    void ImportWorkbook(const QString &path);
-    void acImportFromExcelExecute();
-    void acOpenTemplateExecute();
-    static QString templateFileName();
-    static QString importFilter();
 
     // Layout (mainwindow_layout.cpp).
     LayoutDialog *settingsForm() const;
@@ -217,12 +194,6 @@ public:
     void ActionList32Update();
     static QString activeLineStatus(int x, double y, const QLocale &locale = QLocale());
 
-    // Settings store.
-    enum class StoreScope { Full, SchoolLinesOnly };
-    void LoadStore(StoreScope scope);
-    void SaveStore();  // a failure is reported to the user
-    StoreOptions storeOptions() const;
-
     // Unsaved layout changes may keep the window open.
     bool FormCloseQuery();
 
@@ -256,6 +227,19 @@ private:
     void showMainMenu();
     void runGuarded(const std::function<void()> &command);
     void createSharedDataPanels();
+    // Every field of both shared-data panels from the document.
+    void showGroupData();
+    void createFontCommands();
+    void createImport();
+    void applyImportedSheet(const ImportedSheet &sheet);
+    void toggleSharedData(bool shown);
+    void acceptSharedData();
+    // The settings store: everything at start-up, or only the applied school
+    // lines when the shared data are cancelled.
+    void loadStore();
+    void reloadSchoolLines();
+    void saveStore();  // a failure is reported to the user
+    StoreOptions storeOptions() const;
     void createPreview();
     void createLayoutEditing();
     void loadLayoutSettings(const QString &path);
@@ -276,16 +260,13 @@ private:
     void exportPdf(bool wholeGroup);
     void eraseSchoolLines();
     void connectHelpAndUpdates();
-    void connectImportCommands();
 
     Document m_model;
     ViewState *m_view = nullptr;
     PreviewMapping m_previewMapping;
     RenderResult m_lastRender;
     QString m_lastFileName;
-    QString m_importedFileName;
     bool m_stopRequested = false;
-    bool m_importing = false;
     QString m_helpText;
     bool m_shownOnce = false;
     bool m_storeLoaded = false;
@@ -307,7 +288,8 @@ private:
     int m_arrowDown = 0;
     Qt::KeyboardModifiers m_arrowDownModifiers;
     QPointer<QDialog> m_aboutBox;
-    FontDialog *m_fontDlg = nullptr;
+    FontsController *m_fontsController = nullptr;
+    ImportController *m_importController = nullptr;
 
     // Actions, named as the commands they carry out.
     QAction *acSharedData = nullptr;

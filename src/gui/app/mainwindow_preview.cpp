@@ -332,11 +332,6 @@ bool MainWindow::previewEventFilter(QObject *watched, QEvent *event)
         scheduleWindowRepaint();
         return false;
     }
-    if ((watched == m_sharedDataPanel->edSchool1 || watched == m_sharedDataPanel->edSchool2) &&
-        event->type() == QEvent::FocusIn) {
-        m_lastSchoolText = static_cast<QLineEdit *>(watched)->text();
-        return false;
-    }
     return false;
 }
 
@@ -345,10 +340,9 @@ bool MainWindow::previewEventFilter(QObject *watched, QEvent *event)
 
 void MainWindow::attachLiveSchoolPreview()
 {
-    connect(m_sharedDataPanel->edSchool1, &QLineEdit::textChanged, this,
-            [this](const QString &text) { liveSchoolPreview(LineId::School1, text); });
-    connect(m_sharedDataPanel->edSchool2, &QLineEdit::textChanged, this,
-            [this](const QString &text) { liveSchoolPreview(LineId::School2, text); });
+    connect(m_sharedDataPanel, &SharedDataPanel::schoolLineEdited, this, [this](int line, const QString &text) {
+        liveSchoolPreview(line == 1 ? LineId::School1 : LineId::School2, text);
+    });
 }
 
 void MainWindow::liveSchoolPreview(LineId line, const QString &text)

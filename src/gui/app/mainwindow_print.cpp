@@ -186,7 +186,7 @@ void MainWindow::exportPdf(bool wholeGroup)
     const QString side = m_view->backSide() ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3");
     QString stem;
     if (wholeGroup)
-        stem = QFileInfo(m_importedFileName).completeBaseName();
+        stem = QFileInfo(importedFileName()).completeBaseName();
     else if (const Graduate *pupil = m_model.graduate(m_view->currentRow()))
         stem = pupil->fullName;
     if (stem.isEmpty())
@@ -194,7 +194,7 @@ void MainWindow::exportPdf(bool wholeGroup)
     // Beside the assessment sheet, else in the documents folder; only a folder that exists.
     QString folder;
     for (const QString &candidate :
-         {m_importedFileName.isEmpty() ? QString() : QFileInfo(m_importedFileName).absolutePath(),
+         {importedFileName().isEmpty() ? QString() : QFileInfo(importedFileName()).absolutePath(),
           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QDir::homePath()}) {
         if (!candidate.isEmpty() && QFileInfo(candidate).isDir()) {
             folder = candidate;
