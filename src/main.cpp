@@ -1,5 +1,5 @@
 #include "gui/app/mainwindow.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/update/aboutbox.h"
 #include "core/update/version.h"
 #include "gui/layout/layoutdialog.h"

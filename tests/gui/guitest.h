@@ -2,10 +2,10 @@
 
 #include "testkit.h"
 
-#include "gui/app/filedialog.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/app/mainwindow.h"
 #include "gui/import/importcontroller.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/print/printdialog.h"
 #include "core/util/paths.h"
 

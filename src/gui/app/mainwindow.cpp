@@ -4,7 +4,7 @@
 #include "gui/fonts/fontscontroller.h"
 #include "gui/import/importcontroller.h"
 #include "gui/app/helptexts.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/app/ribbonbutton.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"

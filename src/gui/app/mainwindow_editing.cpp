@@ -3,7 +3,7 @@
 // restore and open layouts, with the reminder of unsaved changes.
 #include "mainwindow.h"
 
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layoutlineitem.h"
 #include "core/util/numbers.h"

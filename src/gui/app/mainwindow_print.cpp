@@ -1,7 +1,7 @@
 // Printing: the one-page job on the current printer, and supplements saved as PDF.
-#include "gui/app/filedialog.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/app/ribbonbutton.h"
 #include "gui/print/blankprinter.h"
 #include "core/print/pdfexport.h"

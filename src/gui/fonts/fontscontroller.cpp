@@ -1,7 +1,7 @@
 #include "fontscontroller.h"
 
 #include "core/document/fonts.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/fonts/fontdialog.h"
 
 FontsController::FontsController(FieldFonts &fonts, QWidget *window)

@@ -3,8 +3,8 @@
 #include "core/import/workbookreader.h"
 #include "core/util/error.h"
 #include "core/util/paths.h"
-#include "gui/app/filedialog.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/dialogs/messagebox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

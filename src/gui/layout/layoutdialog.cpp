@@ -1,8 +1,8 @@
 #include "layoutdialog.h"
 
-#include "gui/app/filedialog.h"
+#include "gui/dialogs/filedialog.h"
 #include "gui/app/mainwindow.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutspinedit.h"
 #include "core/util/error.h"
 

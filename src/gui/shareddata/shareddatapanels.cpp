@@ -1,8 +1,8 @@
 #include "shareddatapanels.h"
 
 #include "core/document/document.h"
-#include "gui/app/filedialog.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/dialogs/messagebox.h"
 
 #include <QDateEdit>
 #include <QEvent>

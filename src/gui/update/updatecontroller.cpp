@@ -4,8 +4,8 @@
 #include "core/update/updatecheck.h"
 #include "core/update/webclient.h"
 #include "core/util/site.h"
-#include "gui/app/filedialog.h"
-#include "gui/app/messagebox.h"
+#include "gui/dialogs/filedialog.h"
+#include "gui/dialogs/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
