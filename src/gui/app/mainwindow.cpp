@@ -4,9 +4,12 @@
 #include "gui/app/fontdialog.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/messagebox.h"
+#include "gui/app/progresspanel.h"
 #include "gui/app/ribbonbutton.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
+#include "gui/print/partswitchcommands.h"
+#include "gui/print/printcontroller.h"
 #include "core/util/error.h"
 
 #include <QAction>
@@ -24,7 +27,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -97,11 +99,10 @@ MainWindow::MainWindow(QWidget *parent)
     createCentralArea();
     createStatusBar();
     createSharedDataPanels();
-    createPartialPrintPanel();
+    createPartialPrinting();
     createPreview();
     createLayoutEditing();
-    createWaitPanel();
-    createPrintCommands();
+    createPrinting();
     connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
 
     m_fontDlg = new FontDialog(this);
@@ -243,51 +244,35 @@ void MainWindow::createActions()
          print, "partial-print");
     checkable(acShowPartialPrintPanel, false);
 
-    struct PartSwitch
-    {
-        QAction *&slot;
-        const char *name;
-        QString caption;
-        QString hint;
-        bool PartSwitches::*field;
-    };
-    const PartSwitch switches[] = {
-        {acPrintSeriaNumb, "acPrintSeriaNumb", QStringLiteral("Серію та № диплома"),
-         QStringLiteral("<b>Друкувати серію та № диплома</b><br>"), &PartSwitches::seriesAndNumber},
-        {acPrintFIO, "acPrintFIO", QStringLiteral("П.І.Б."),
-         QStringLiteral("<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"), &PartSwitches::fullName},
-        {acPrintSchoolName, "acPrintSchoolName", QStringLiteral("Назву навч. закладу та дати навчання"),
-         QStringLiteral("<b>Друкувати назву навчального закладу та дати навчання</b><br>"),
-         &PartSwitches::school},
-        {acPrintProfession, "acPrintProfession", QStringLiteral("Професію"),
-         QStringLiteral("<b>Друкувати професію, за якою навчався</b><br>"), &PartSwitches::profession},
-        {acPrintMarks, "acPrintMarks", QStringLiteral("Оцінки"),
-         QStringLiteral("<b>Друкувати оцінки</b><br>Друкувати підсумкові оцінки та оцінки за ДКА"),
-         &PartSwitches::marks},
-        {acPrintQual, "acPrintQual", QStringLiteral("Кваліфікацію"),
-         QStringLiteral("<b>Друкувати кваліфікацію</b><br>Друкувати отриману кваліфікацію та дату її отримання"),
-         &PartSwitches::qualification},
-        {acPrintChiefs, "acPrintChiefs", QStringLiteral("Прізвища директора та голови комісії"),
-         QStringLiteral("<b>Друкувати прізвища директора та голови комісії</b><br>Друкувати прізвища та "
-                        "ініціали директора та голови комісії"),
-         &PartSwitches::signatories},
-        {acPrintDateRegNum, "acPrintDateRegNum", QStringLiteral("Реєстр. № та дату видачі"),
-         QStringLiteral("<b>Друкувати реєстр. № та дату видачі</b><br>Друкувати реєстраційний номер та дату "
-                        "видачі документа"),
-         &PartSwitches::issueDateAndRegistration},
-    };
-    for (const PartSwitch &s : switches) {
-        make(s.slot, s.name, s.caption, s.hint, print, "print");
-        checkable(s.slot, true);
-        auto field = s.field;
-        connect(s.slot, &QAction::toggled, m_view, [this, field](bool on) {
+    make(acPrintToPdf, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
+         QStringLiteral("<b>Друк у PDF...</b><p><p>Збереження показаної сторони додатку<br>поточного випускника "
+                        "у файл PDF:<br>лише дані, на своїх місцях, як їх отримає принтер."),
+         print, "pdf");
+    acPrintToPdf->setEnabled(false);
+    make(acPrintGroupToPdf, "acPrintGroupToPdf", QStringLiteral("Друк групи у PDF..."),
+         QStringLiteral("<b>Друк групи у PDF...</b><p><p>Збереження показаної сторони додатків<br><b>усіх</b> "
+                        "випускників списку в один файл PDF,<br>по сторінці на випускника."),
+         print, "pdf");
+    acPrintGroupToPdf->setEnabled(false);
+    // Available exactly when printing is: once a group has been imported.
+    connect(acPrint, &QAction::changed, this, [this] {
+        acPrintToPdf->setEnabled(acPrint->isEnabled());
+        acPrintGroupToPdf->setEnabled(acPrint->isEnabled());
+    });
+
+    // The part switches are bound both ways to the view state, which holds the value.
+    for (const PartSwitchCommand &command : partSwitchCommands()) {
+        QAction *partSwitch = nullptr;
+        make(partSwitch, qPrintable(command.objectName), command.caption, command.hint, print, "print");
+        checkable(partSwitch, true);
+        const auto field = command.field;
+        connect(partSwitch, &QAction::toggled, m_view, [this, field](bool on) {
             PartSwitches parts = m_view->parts();
             parts.*field = on;
             m_view->setParts(parts);
         });
-        QAction *slot = s.slot;
-        connect(m_view, &ViewState::partsChanged, slot,
-                [slot, field](const PartSwitches &parts) { slot->setChecked(parts.*field); });
+        connect(m_view, &ViewState::partsChanged, partSwitch,
+                [partSwitch, field](const PartSwitches &parts) { partSwitch->setChecked(parts.*field); });
     }
 
     make(acHelp, "acHelp", QStringLiteral("Допомога..."),
@@ -377,6 +362,9 @@ void MainWindow::createMenus()
     printSub->setObjectName(QStringLiteral("mPrint"));
     printSub->addAction(acPrint);
     printSub->addAction(acSelectPrinter);
+    printSub->addSeparator();
+    printSub->addAction(acPrintToPdf);
+    printSub->addAction(acPrintGroupToPdf);
     MainMenu->addSeparator();
     MainMenu->addAction(acHelp);
     MainMenu->addAction(acCheckUpdate);
@@ -508,6 +496,13 @@ void MainWindow::createRibbon()
     btnShowPartialPrintPanel = new RibbonButton(acShowPartialPrintPanel);
     btnShowPartialPrintPanel->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
     printPage->addWidget(btnShowPartialPrintPanel);
+    printPage->addWidget(ribbonDivider(nullptr));
+    auto *btnPrintToPdf = new RibbonButton(acPrintToPdf);
+    btnPrintToPdf->setObjectName(QStringLiteral("btnPrintToPdf"));
+    printPage->addWidget(btnPrintToPdf);
+    auto *btnPrintGroupToPdf = new RibbonButton(acPrintGroupToPdf);
+    btnPrintGroupToPdf->setObjectName(QStringLiteral("btnPrintGroupToPdf"));
+    printPage->addWidget(btnPrintGroupToPdf);
     printPage->addStretch();
 
     QHBoxLayout *helpPage = page("tshHelp", QStringLiteral("Допомога"));
@@ -696,39 +691,54 @@ void MainWindow::createStatusBar()
     setStatusBar(bar);
 }
 
-void MainWindow::createWaitPanel()
+void MainWindow::createPartialPrinting()
 {
-    WaitPanel = new QFrame(this);
-    WaitPanel->setObjectName(QStringLiteral("WaitPanel"));
-    WaitPanel->setFrameShape(QFrame::Box);
-    WaitPanel->setAutoFillBackground(true);
-    WaitPanel->setStyleSheet(QStringLiteral("#WaitPanel { background: #f4f7fb; border: 1px solid #5b7fb5; }"));
-    WaitPanel->setFixedSize(380, 170);
-    auto *l = new QVBoxLayout(WaitPanel);
-    l->setContentsMargins(16, 12, 16, 12);
-    auto *title = new QLabel(QStringLiteral("Зачекайте, будь ласка..."), WaitPanel);
-    title->setObjectName(QStringLiteral("lblWaitTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    title->setAlignment(Qt::AlignCenter);
-    lblWaitStatus = new QLabel(WaitPanel);
-    lblWaitStatus->setObjectName(QStringLiteral("lblWaitStatus"));
-    lblWaitStatus->setAlignment(Qt::AlignCenter);
-    sProgressBar = new QProgressBar(WaitPanel);
-    sProgressBar->setObjectName(QStringLiteral("sProgressBar"));
-    sProgressBar->setTextVisible(false);
-    lblDownloadDetailes = new QLabel(WaitPanel);
-    lblDownloadDetailes->setObjectName(QStringLiteral("lblDownloadDetailes"));
-    lblDownloadDetailes->setAlignment(Qt::AlignCenter);
-    lblDownloadDetailes->hide();
-    btnStop = new QPushButton(icon("stop"), QStringLiteral("Зупинити"), WaitPanel);
-    btnStop->setObjectName(QStringLiteral("btnStop"));
-    connect(btnStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
-    l->addWidget(title);
-    l->addWidget(lblWaitStatus);
-    l->addWidget(sProgressBar);
-    l->addWidget(lblDownloadDetailes);
-    l->addWidget(btnStop, 0, Qt::AlignCenter);
-    WaitPanel->hide();
+    m_partialPrintPanel = new PartialPrintPanel(this);
+    m_partialPrintPanel->setParts(m_view->parts());
+    connect(m_view, &ViewState::partsChanged, m_partialPrintPanel, &PartialPrintPanel::setParts);
+    connect(m_partialPrintPanel, &PartialPrintPanel::partsEdited, m_view, &ViewState::setParts);
+    connect(m_partialPrintPanel, &PartialPrintPanel::closeRequested, acShowPartialPrintPanel, &QAction::trigger);
+    connect(m_view, &ViewState::partsChanged, this, [this](const PartSwitches &parts) {
+        // The caption warns, even with the panel closed, that printing is partial.
+        btnShowPartialPrintPanel->setStyleSheet(parts.allOn() ? QString()
+                                                              : QStringLiteral("color: red; font-weight: bold;"));
+        runGuarded([this] { Redraw(); });
+    });
+    connect(acShowPartialPrintPanel, &QAction::triggered, this, [this] {
+        if (!acShowPartialPrintPanel->isChecked()) {
+            m_partialPrintPanel->hide();
+            return;
+        }
+        const QPoint under = btnShowPartialPrintPanel->mapTo(this, QPoint(0, 0));
+        m_partialPrintPanel->move(under.x(), m_partialPrintPanel->y());
+        placeFloatingPanels();
+        m_partialPrintPanel->show();
+        m_partialPrintPanel->raise();
+        m_partialPrintPanel->setFocus();
+    });
+}
+
+void MainWindow::createPrinting()
+{
+    m_progressPanel = new ProgressPanel(this);
+    connect(m_progressPanel, &ProgressPanel::stopRequested, this, [this] { m_stopRequested = true; });
+
+    m_printController = new PrintController(m_model, m_view, this, this);
+    m_printController->setObjectName(QStringLiteral("PrintController"));
+    connect(acPrint, &QAction::triggered, this, [this] { runGuarded([this] { m_printController->print(); }); });
+    connect(acSelectPrinter, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->choosePrinterAndPrint(); }); });
+    connect(acPrintToPdf, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->exportPdf(); }); });
+    connect(acPrintGroupToPdf, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->exportGroupPdf(); }); });
+    m_printController->setAutoAdvance(cbAutoNext->isChecked());
+    connect(cbAutoNext, &QCheckBox::toggled, m_printController, &PrintController::setAutoAdvance);
+    connect(m_printController, &PrintController::advanceRequested, this, &MainWindow::selectNextPupil);
+    connect(m_printController, &PrintController::progressStarted, m_progressPanel, &ProgressPanel::start);
+    connect(m_printController, &PrintController::progressChanged, m_progressPanel, &ProgressPanel::setProgress);
+    connect(m_printController, &PrintController::progressFinished, m_progressPanel, &ProgressPanel::finish);
+    connect(m_progressPanel, &ProgressPanel::stopRequested, m_printController, &PrintController::stop);
 }
 
 void MainWindow::placeFloatingPanels()
@@ -741,12 +751,10 @@ void MainWindow::placeFloatingPanels()
     m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
                               m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
     m_partialPrintPanel->move(m_partialPrintPanel->x(), ribbonBottom);
-    if (WaitPanel->isVisible())
-        WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
 }
 
 // ---------------------------------------------------------------------------
-// Help, caption, wait panel
+// Help and caption
 
 void MainWindow::ShowHelp(const QStringList &paragraphs)
 {
@@ -783,23 +791,6 @@ void MainWindow::UpdateCaption()
     setWindowTitle(windowCaption(m_lastFileName, m_importedFileName));
     if (m_settingsDialog)
         m_settingsDialog->setWindowTitle(settingsDialogCaption(m_lastFileName));
-}
-
-void MainWindow::ShowWaitPanel(bool show, const QString &status)
-{
-    if (show) {
-        // A click on "Зупинити" belongs to the work the panel is shown for,
-        // never to the next one.
-        m_stopRequested = false;
-        WaitPanel->show();
-        WaitPanel->raise();
-        WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
-        sProgressBar->setRange(0, 0);
-        lblWaitStatus->setText(status);
-    } else {
-        WaitPanel->hide();
-        lblWaitStatus->setText(QString());
-    }
 }
 
 void MainWindow::setSettingsDialog(QDialog *dialog)

@@ -15,7 +15,6 @@
 #include <QStringList>
 #include <QVector>
 
-class BlankPrinter;
 class QAction;
 class QCheckBox;
 class QDialog;
@@ -23,8 +22,6 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QSlider;
 class QTabWidget;
@@ -38,8 +35,9 @@ class FontDialog;
 class LayoutLineItem;
 class PartialPrintPanel;
 class PreviewLayer;
+class PrintController;
+class ProgressPanel;
 class QPlainTextEdit;
-class QPrinter;
 class SharedDataPanel;
 class WebClient;
 
@@ -74,9 +72,8 @@ public:
     void setLastFileName(const QString &path) { m_lastFileName = path; }
     // The assessment sheet imported last.
     QString importedFileName() const { return m_importedFileName; }
-    // Set by the wait panel's "Зупинити"; long work polls it.
+    // Set by the progress panel's "Зупинити" while an import or a download runs; they poll it.
     bool stopRequested() const { return m_stopRequested; }
-    void setStopRequested(bool on) { m_stopRequested = on; }
 
     // Help panel: each paragraph followed by two carriage returns.
     void ShowHelp(const QStringList &paragraphs);
@@ -86,8 +83,6 @@ public:
     static QString layoutName(const QString &lastFileName);
     static QString windowCaption(const QString &lastFileName, const QString &importedFileName);
     static QString settingsDialogCaption(const QString &lastFileName);
-
-    void ShowWaitPanel(bool show, const QString &status);
 
     // The dialogs created once at start-up after the main window.
     void setSettingsDialog(QDialog *dialog);
@@ -124,26 +119,10 @@ public:
     void acOpenBackDataExecute();
     void acSaveBackDataExecute();
 
-    // Partial printing.
-    QList<QAction *> partSwitches() const;
-    void acShowPartialPrintPanelExecute();
-    void PartialPrintExecute();
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
 
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
-
-    // Printing (mainwindow_print.cpp).
-    void acPrintExecute();
-    void acSelectPrinterExecute();
-    // The one-page job on the current printer; true when the page was sent.
-    bool PrintJob();
-    // The side shown of the current graduate, or of every graduate of the list, into a PDF file.
-    void acPrintToPdfExecute();
-    void acPrintGroupToPdfExecute();
-    // The printer of the run: the system's default until the print dialog picks another.
-    QPrinter *printer();
-    BlankPrinter *blankPrinter() const { return m_blankPrinter; }
 
     // Assessment-sheet import.
     void ImportWorkbook(const QString &path);
@@ -259,7 +238,8 @@ private:
     void createRibbon();
     void createCentralArea();
     void createStatusBar();
-    void createWaitPanel();
+    void createPartialPrinting();
+    void createPrinting();
     void placeFloatingPanels();
     void ribbonPageChanged(int index);
     void showMainMenu();
@@ -280,9 +260,6 @@ private:
     void attachLiveSchoolPreview();
     void liveSchoolPreview(LineId line, const QString &text);
     bool saveStoreQuietly(QString *error = nullptr);
-    void createPartialPrintPanel();
-    void createPrintCommands();
-    void exportPdf(bool wholeGroup);
     void eraseSchoolLines();
     void connectHelpAndUpdates();
     void HttpWorkBegin(qint64 expectedBytes);
@@ -338,14 +315,6 @@ private:
     QAction *acShowPartialPrintPanel = nullptr;
     QAction *acPrintToPdf = nullptr;
     QAction *acPrintGroupToPdf = nullptr;
-    QAction *acPrintSeriaNumb = nullptr;
-    QAction *acPrintFIO = nullptr;
-    QAction *acPrintSchoolName = nullptr;
-    QAction *acPrintProfession = nullptr;
-    QAction *acPrintMarks = nullptr;
-    QAction *acPrintQual = nullptr;
-    QAction *acPrintChiefs = nullptr;
-    QAction *acPrintDateRegNum = nullptr;
     QAction *acHelp = nullptr;
     QAction *acCheckUpdate = nullptr;
     QAction *acShowAbout = nullptr;
@@ -398,14 +367,8 @@ private:
     SharedDataPanel *m_sharedDataPanel = nullptr;
     BackSharedDataPanel *m_backSharedDataPanel = nullptr;
     PartialPrintPanel *m_partialPrintPanel = nullptr;
-    BlankPrinter *m_blankPrinter = nullptr;
-    bool m_printing = false;  // a print job or a PDF export is under way
-
-    QFrame *WaitPanel = nullptr;
-    QLabel *lblWaitStatus = nullptr;
-    QProgressBar *sProgressBar = nullptr;
-    QLabel *lblDownloadDetailes = nullptr;
-    QPushButton *btnStop = nullptr;
+    PrintController *m_printController = nullptr;
+    ProgressPanel *m_progressPanel = nullptr;
 
     QTimer *UpdateTimer = nullptr;
 

@@ -6,6 +6,8 @@
 #include "gui/app/filedialog.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/messagebox.h"
+#include "gui/app/progresspanel.h"
+#include "gui/print/printcontroller.h"
 #include "core/import/sheetimport.h"
 #include "core/import/workbookreader.h"
 #include "core/util/error.h"
@@ -75,7 +77,8 @@ void MainWindow::ImportWorkbook(const QString &path)
     const QString fullPath = QFileInfo(path).absoluteFilePath();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
+    m_stopRequested = false;
+    m_progressPanel->start(QStringLiteral("Імпорт даних..."));
     QCoreApplication::processEvents();
 
     WorkbookReader reader;
@@ -88,7 +91,7 @@ void MainWindow::ImportWorkbook(const QString &path)
     sheetImport.stopRequested = [this] { return m_stopRequested; };
     // The clean-up runs once however the import ends, an error included.
     auto cleanUp = [this] {
-        ShowWaitPanel(false, QString());
+        m_progressPanel->finish();
         m_stopRequested = false;
         UpdateCaption();
         QApplication::restoreOverrideCursor();
@@ -109,6 +112,7 @@ void MainWindow::ImportWorkbook(const QString &path)
                 MainPopupMenu->exec(mapToGlobal(QPoint(width() / 2, height() / 2)));
             selectPupil(0);
             m_importedFileName = fullPath;
+            m_printController->setSheetFileName(fullPath);
             acPrint->setEnabled(true);
             acSelectPrinter->setEnabled(true);
             ShowHelp(HelpTexts::HelpGraduates());

@@ -3,6 +3,7 @@
 #include "gui/app/messagebox.h"
 #include "core/document/settingsstore.h"
 #include "gui/shareddata/shareddatapanels.h"
+#include "gui/print/printcontroller.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +13,7 @@ StoreOptions MainWindow::storeOptions() const
 {
     StoreOptions options;
     options.LastFileName = m_lastFileName;
-    options.AutoNext = cbAutoNext->isChecked();
+    options.AutoNext = m_printController->autoAdvance();
     options.AutoCheckUpdate = cbAutoCheckUpdate->isChecked();
     options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
     return options;

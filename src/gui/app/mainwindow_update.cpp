@@ -3,6 +3,7 @@
 
 #include "gui/app/filedialog.h"
 #include "gui/app/messagebox.h"
+#include "gui/app/progresspanel.h"
 #include "core/update/downloadprogress.h"
 #include "core/update/updatecheck.h"
 #include "core/update/webclient.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -118,15 +118,13 @@ bool MainWindow::DownloadInstaller(const QUrl &url, const QString &targetPath)
     m_progressMaximum = 0;
     m_averageSpeed = 0;
     auto cleanup = qScopeGuard([this] {
-        lblDownloadDetailes->hide();
-        ShowWaitPanel(false, QString());
+        m_progressPanel->finish();
         m_downloading = false;
         m_stopRequested = false;
     });
     try {
-        ShowWaitPanel(true, QStringLiteral("Завантаження оновлення..."));
-        lblDownloadDetailes->clear();
-        lblDownloadDetailes->show();
+        m_progressPanel->start(QStringLiteral("Завантаження оновлення..."));
+        m_progressPanel->setDetails(QString());
 
         WebClient::FetchOptions options;
         options.stopRequested = [this] { return m_stopRequested; };
@@ -153,8 +151,7 @@ void MainWindow::HttpWorkBegin(qint64 expectedBytes)
     // maximum would only mislead.
     if (expectedBytes > 0) {
         m_progressMaximum = expectedBytes;
-        sProgressBar->setRange(0, kProgressSteps);
-        sProgressBar->setValue(0);
+        m_progressPanel->setProgress(0, kProgressSteps);
     }
     m_downloadClock.start();
     m_averageSpeed = 0;
@@ -166,11 +163,11 @@ void MainWindow::HttpWork(qint64 bytesReceived)
         return;
     const double elapsedSeconds = double(m_downloadClock.nsecsElapsed()) / 1e9;
     m_averageSpeed = DownloadProgress::nextAverageSpeed(m_averageSpeed, bytesReceived, elapsedSeconds);
-    lblDownloadDetailes->setText(
-        DownloadProgress::detailsText(m_averageSpeed, m_progressMaximum, bytesReceived));
+    m_progressPanel->setDetails(DownloadProgress::detailsText(m_averageSpeed, m_progressMaximum, bytesReceived));
     if (m_progressMaximum > 0)
-        sProgressBar->setValue(int(
-            qBound(qint64(0), bytesReceived * kProgressSteps / m_progressMaximum, qint64(kProgressSteps))));
+        m_progressPanel->setProgress(
+            int(qBound(qint64(0), bytesReceived * kProgressSteps / m_progressMaximum, qint64(kProgressSteps))),
+            kProgressSteps);
 }
 
 void MainWindow::HttpWorkEnd()
