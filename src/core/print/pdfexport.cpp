@@ -1,7 +1,7 @@
 #include "pdfexport.h"
 
-#include "core/print/printpage.h"
 #include "core/document/document.h"
+#include "core/print/printpage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,10 +25,7 @@ bool fail(QString *error, const QString &why)
 // writer goes before the file it writes into.
 struct PdfExportWriter::Device
 {
-    explicit Device(const QString &path)
-        : file(path)
-    {
-    }
+    explicit Device(const QString &path) : file(path) {}
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
@@ -36,9 +33,7 @@ struct PdfExportWriter::Device
 };
 
 PdfExportWriter::PdfExportWriter(const PdfExport &settings, const Document &document)
-    : m_settings(settings),
-      m_document(document),
-      m_who(settings.graduates)
+    : m_settings(settings), m_document(document), m_who(settings.graduates)
 {
     if (m_who.isEmpty())
         m_who << -1;
@@ -60,8 +55,9 @@ bool PdfExportWriter::begin(const QString &path, QString *error)
     if (!m_device->file.open(QIODevice::WriteOnly)) {
         const QString why = m_device->file.errorString();
         m_device.reset();
-        return fail(error, QStringLiteral("Не вдалося записати файл \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(path), why));
+        return fail(
+            error,
+            QStringLiteral("Не вдалося записати файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why));
     }
     m_device->writer = std::make_unique<QPdfWriter>(&m_device->file);
     QPdfWriter &writer = *m_device->writer;
@@ -72,8 +68,9 @@ bool PdfExportWriter::begin(const QString &path, QString *error)
     m_device->metrics = printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
     if (!m_device->painter.begin(&writer)) {
         cancel();
-        return fail(error,
-                    QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
+        return fail(
+            error,
+            QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
     }
     return true;
 }
@@ -104,18 +101,21 @@ void PdfExportWriter::writeNext()
 bool PdfExportWriter::finish(QString *error)
 {
     if (!m_device)
-        return fail(error, QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+        return fail(error,
+                    QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
     if (!m_device->painter.end()) {
         cancel();
-        return fail(error, QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+        return fail(error,
+                    QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
     }
     m_device->writer.reset();
     const bool committed = m_device->file.commit();
     const QString why = m_device->file.errorString();
     m_device.reset();
     if (!committed)
-        return fail(error, QStringLiteral("Не вдалося записати файл \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(m_path), why));
+        return fail(
+            error,
+            QStringLiteral("Не вдалося записати файл \"%1\". %2").arg(QDir::toNativeSeparators(m_path), why));
     return true;
 }
 

@@ -6,8 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ProgressPanel::ProgressPanel(QWidget *parent)
-    : QFrame(parent)
+ProgressPanel::ProgressPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("WaitPanel"));
     setFrameShape(QFrame::Box);

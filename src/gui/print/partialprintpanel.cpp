@@ -9,8 +9,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-PartialPrintPanel::PartialPrintPanel(QWidget *parent)
-    : QFrame(parent)
+PartialPrintPanel::PartialPrintPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("PartialPrintPanel"));
     setFrameShape(QFrame::StyledPanel);

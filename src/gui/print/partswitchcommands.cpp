@@ -6,7 +6,8 @@ const QVector<PartSwitchCommand> &partSwitchCommands()
         {QStringLiteral("acPrintSeriaNumb"), QStringLiteral("Серію та № диплома"),
          QStringLiteral("<b>Друкувати серію та № диплома</b><br>"), &PartSwitches::seriesAndNumber},
         {QStringLiteral("acPrintFIO"), QStringLiteral("П.І.Б."),
-         QStringLiteral("<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"), &PartSwitches::fullName},
+         QStringLiteral("<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"),
+         &PartSwitches::fullName},
         {QStringLiteral("acPrintSchoolName"), QStringLiteral("Назву навч. закладу та дати навчання"),
          QStringLiteral("<b>Друкувати назву навчального закладу та дати навчання</b><br>"),
          &PartSwitches::school},
@@ -16,7 +17,8 @@ const QVector<PartSwitchCommand> &partSwitchCommands()
          QStringLiteral("<b>Друкувати оцінки</b><br>Друкувати підсумкові оцінки та оцінки за ДКА"),
          &PartSwitches::marks},
         {QStringLiteral("acPrintQual"), QStringLiteral("Кваліфікацію"),
-         QStringLiteral("<b>Друкувати кваліфікацію</b><br>Друкувати отриману кваліфікацію та дату її отримання"),
+         QStringLiteral(
+             "<b>Друкувати кваліфікацію</b><br>Друкувати отриману кваліфікацію та дату її отримання"),
          &PartSwitches::qualification},
         {QStringLiteral("acPrintChiefs"), QStringLiteral("Прізвища директора та голови комісії"),
          QStringLiteral("<b>Друкувати прізвища директора та голови комісії</b><br>Друкувати прізвища та "

@@ -1,11 +1,11 @@
 #include "printcontroller.h"
 
-#include "gui/app/filedialog.h"
-#include "gui/app/messagebox.h"
-#include "gui/print/blankprinter.h"
 #include "core/document/document.h"
 #include "core/document/viewstate.h"
 #include "core/print/pdfexport.h"
+#include "gui/app/filedialog.h"
+#include "gui/app/messagebox.h"
+#include "gui/print/blankprinter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,8 +36,7 @@ QString safeFileName(const QString &stem)
 struct PrintController::GroupExport
 {
     GroupExport(const Document &document, const PdfExport &settings)
-        : snapshot(document),
-          writer(settings, snapshot)
+        : snapshot(document), writer(settings, snapshot)
     {
     }
     Document snapshot;
@@ -46,13 +45,8 @@ struct PrintController::GroupExport
 
 PrintController::PrintController(const Document &document, ViewState *view, QWidget *dialogParent,
                                  QObject *parent)
-    : QObject(parent),
-      m_document(document),
-      m_view(view),
-      m_dialogParent(dialogParent),
-      m_printer(new BlankPrinter(this)),
-      m_printerPoll(new QTimer(this)),
-      m_groupStep(new QTimer(this))
+    : QObject(parent), m_document(document), m_view(view), m_dialogParent(dialogParent),
+      m_printer(new BlankPrinter(this)), m_printerPoll(new QTimer(this)), m_groupStep(new QTimer(this))
 {
     m_printer->setObjectName(QStringLiteral("BlankPrinter"));
     m_printerPoll->setSingleShot(true);
@@ -188,8 +182,8 @@ void PrintController::exportToPdf(bool wholeGroup)
 {
     if (m_busy)
         return;
-    const QString path =
-        FileDialog::getSaveFileName(m_dialogParent, kPdfFilter, QStringLiteral("pdf"), suggestedPdfPath(wholeGroup));
+    const QString path = FileDialog::getSaveFileName(m_dialogParent, kPdfFilter, QStringLiteral("pdf"),
+                                                     suggestedPdfPath(wholeGroup));
     if (path.isEmpty())
         return;
 
