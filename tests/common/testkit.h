@@ -11,6 +11,7 @@
 #include <QSizeF>
 #include <QStringList>
 #include <QVector>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 // Folder of the committed test fixtures, handed in by CTest.
@@ -29,6 +30,7 @@ struct PdfWord
 {
     QString text;
     double left, top, right, bottom;
+    int page = 1;
     double centre() const { return (left + right) / 2; }
 };
 
@@ -41,23 +43,31 @@ inline QString runTool(const QString &tool, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// pdftotext gives points; yMax is the bottom of the text cell, xMin its left edge.
+// The words of one page, or of every page when `page` is 0. pdftotext gives
+// points; yMax is the bottom of the text cell, xMin its left edge.
 inline QVector<PdfWord> pdfWords(const QString &pdf, int page = 1)
 {
-    const QString xhtml = runTool(QStringLiteral("pdftotext"),
-                                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                   QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
-    static const QRegularExpression word(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QStringList args{QStringLiteral("-bbox")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    args << pdf << QStringLiteral("-");
+    QXmlStreamReader xml(runTool(QStringLiteral("pdftotext"), args));
     const double mm = 25.4 / 72;
     QVector<PdfWord> out;
-    for (auto it = word.globalMatch(xhtml); it.hasNext();) {
-        const auto m = it.next();
-        QString text = m.captured(5);
-        text.replace(QStringLiteral("&apos;"), QStringLiteral("'"))
-            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-        out.append({text, m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
-                    m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+    int pageNumber = page > 0 ? page - 1 : 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        if (xml.name() == QLatin1String("page")) {
+            ++pageNumber;
+        } else if (xml.name() == QLatin1String("word")) {
+            PdfWord word{QString(), a.value(QLatin1String("xMin")).toDouble() * mm,
+                         a.value(QLatin1String("yMin")).toDouble() * mm, a.value(QLatin1String("xMax")).toDouble() * mm,
+                         a.value(QLatin1String("yMax")).toDouble() * mm, pageNumber};
+            word.text = xml.readElementText();
+            out.append(word);
+        }
     }
     return out;
 }
@@ -70,10 +80,11 @@ inline QStringList wordTexts(const QVector<PdfWord> &words)
     return out;
 }
 
-inline const PdfWord *findWord(const QVector<PdfWord> &words, const QString &text)
+// The first word with the text, on the page given or, with 0, on any page.
+inline const PdfWord *findWord(const QVector<PdfWord> &words, const QString &text, int page = 0)
 {
     for (const PdfWord &w : words) {
-        if (w.text == text)
+        if (w.text == text && (page == 0 || w.page == page))
             return &w;
     }
     return nullptr;
@@ -112,13 +123,31 @@ struct ProgramRun
     QByteArray err;
 };
 
-// Runs the built program headless with the given arguments.
-inline ProgramRun runBlankar(const QStringList &args, QProcessEnvironment env = QProcessEnvironment::systemEnvironment(),
+// The environment of a test run with the offscreen platform asked for.
+inline QProcessEnvironment offscreenEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
+// An environment without any display and without a platform asked for: the
+// program must choose the headless platform itself.
+inline QProcessEnvironment displaylessEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+// Runs the built program with the given arguments.
+inline ProgramRun runBlankar(const QStringList &args, const QProcessEnvironment &env = offscreenEnvironment(),
                              int timeoutMsec = 60000)
 {
     ProgramRun run;
     QProcess blankar;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     blankar.setProcessEnvironment(env);
     blankar.start(QStringLiteral(BLANKAR_EXECUTABLE), args);
     run.finished = blankar.waitForFinished(timeoutMsec) && blankar.exitStatus() == QProcess::NormalExit;

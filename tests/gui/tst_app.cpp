@@ -3,6 +3,7 @@
 #include "gui/fonts/fontdialog.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
+#include "gui/app/progresspanel.h"
 #include "gui/print/partialprintpanel.h"
 
 #include <QAction>
@@ -390,26 +391,53 @@ void TestApp::waitPanel()
 {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto *panel = w->findChild<QFrame *>(QStringLiteral("WaitPanel"));
+    auto *panel = w->findChild<ProgressPanel *>();
+    QCOMPARE(panel->objectName(), QStringLiteral("WaitPanel"));
     auto *status = w->findChild<QLabel *>(QStringLiteral("lblWaitStatus"));
-    QVERIFY(!panel->isVisible());
-    w->ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
-    QVERIFY(panel->isVisible());
-    QCOMPARE(panel->pos(), QPoint(w->width() / 2 - panel->width() / 2, w->height() / 2 - panel->height() / 2));
-    QCOMPARE(status->text(), QStringLiteral("Імпорт даних..."));
     auto *bar = w->findChild<QProgressBar *>(QStringLiteral("sProgressBar"));
+    auto *details = w->findChild<QLabel *>(QStringLiteral("lblDownloadDetailes"));
+    auto *stop = w->findChild<QPushButton *>(QStringLiteral("btnStop"));
+    QVERIFY(panel->isAncestorOf(status) && panel->isAncestorOf(bar) && panel->isAncestorOf(details) &&
+            panel->isAncestorOf(stop));
+    QVERIFY(!panel->isVisible());
+    const auto centred = [&] {
+        return QPoint(w->width() / 2 - panel->width() / 2, w->height() / 2 - panel->height() / 2);
+    };
+
+    panel->start(QStringLiteral("Імпорт даних..."));
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->pos(), centred());
+    QCOMPARE(status->text(), QStringLiteral("Імпорт даних..."));
     QCOMPARE(bar->maximum(), 0);  // indeterminate
-    QVERIFY(!w->stopRequested());
-    QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnStop")), Qt::LeftButton);
-    QVERIFY(w->stopRequested());
-    w->ShowWaitPanel(false, QString());
+    QVERIFY(!details->isVisible());
+    panel->setProgress(2, 5);
+    QCOMPARE(bar->maximum(), 5);
+    QCOMPARE(bar->value(), 2);
+    panel->setDetails(QStringLiteral("1 КБ/с"));
+    QVERIFY(details->isVisible());
+    QCOMPARE(details->text(), QStringLiteral("1 КБ/с"));
+    // It stays in the middle of the window.
+    w->resize(w->width() + 100, w->height() + 60);
+    QTRY_COMPARE(panel->pos(), centred());
+
+    QSignalSpy stops(panel, &ProgressPanel::stopRequested);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    QCOMPARE(stops.count(), 1);
+    panel->finish();
     QVERIFY(!panel->isVisible());
     QCOMPARE(status->text(), QString());
-    // A stop clicked for earlier work never stops the next one.
-    QVERIFY(w->stopRequested());
-    w->ShowWaitPanel(true, QStringLiteral("Імпорт даних..."));
-    QVERIFY(!w->stopRequested());
-    w->ShowWaitPanel(false, QString());
+    QVERIFY(!details->isVisible());
+    // The next start asks anew: busy, without the details of the last work.
+    panel->start(QStringLiteral("Завантаження оновлення..."));
+    QCOMPARE(bar->maximum(), 0);
+    QVERIFY(!details->isVisible());
+    panel->finish();
+
+    // A stop clicked for earlier work never stops the next import.
+    emit panel->stopRequested();
+    QVERIFY(importSheet(*w, testDataPath(QStringLiteral("graduates.xlsx"))));
+    QCOMPARE(w->pupilList()->count(), 3);
+    QVERIFY(!panel->isVisible());
 }
 
 void TestApp::pupilSelectionAndNext()

@@ -503,7 +503,6 @@ void TestData::windowImport()
     QVERIFY(w->action(QStringLiteral("acSelectPrinter"))->isEnabled());
     QCOMPARE(w->helpText(), HelpTexts::HelpGraduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
-    QVERIFY(!w->stopRequested());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(ribbonPage(*w), QStringLiteral("tshPrint"));
 
@@ -612,7 +611,6 @@ void TestData::windowStopBeforeReading()
 
     QCOMPARE(w->pupilList()->count(), 3);
     QCOMPARE(w->importedFileName(), testDataPath("graduates.xls"));
-    QVERIFY(!w->stopRequested());
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
     QCOMPARE(ribbonPage(*w), QStringLiteral("tshData")); // a stop leaves the page alone
     QVERIFY(MessageBox::shown().isEmpty());

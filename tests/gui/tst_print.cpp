@@ -3,6 +3,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/print/blankprinter.h"
 #include "gui/print/partialprintpanel.h"
+#include "gui/print/printcontroller.h"
 #include "core/print/printpage.h"
 #include "core/render/renderer.h"
 #include "gui/preview/previewlayer.h"
@@ -76,11 +77,15 @@ Graduate graduate(const QString &fio, const QString &gender, const QString &numb
     return p;
 }
 
+// The eight part switches in the order of the blank.
+const QStringList kSwitchNames = {"acPrintSeriaNumb", "acPrintFIO",  "acPrintSchoolName", "acPrintProfession",
+                                  "acPrintMarks",     "acPrintQual", "acPrintChiefs",     "acPrintDateRegNum"};
+
 QString ticks(MainWindow &w)
 {
     QString s;
-    for (QAction *a : w.partSwitches())
-        s += a->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
+    for (const QString &name : kSwitchNames)
+        s += w.action(name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
 } // namespace
@@ -120,6 +125,8 @@ private slots:
     void switchesOnPaper();
 
     void importedGroupPrints();
+    void suggestedPdfName_data();
+    void suggestedPdfName();
     void pdfOfTheCurrentGraduate();
     void pdfOfTheGroup();
     void stoppedGroupPdfLeavesNoFile();
@@ -129,6 +136,9 @@ private:
     void openPanel();
     void loadGroup();
     QString printToPdf(const QString &name);
+    PrintController *controller() const { return w->findChild<PrintController *>(); }
+    // Printing and saving go on in the event loop until the job is done.
+    bool waitUntilIdle() const { return QTest::qWaitFor([this] { return !controller()->isBusy(); }, 20000); }
     PreviewLayer *dataLayer() const { return w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview")); }
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<QTemporaryDir> tmp;
@@ -175,8 +185,9 @@ void TestPrint::loadGroup()
 QString TestPrint::printToPdf(const QString &name)
 {
     const QString path = tmp->filePath(name);
-    w->printer()->setOutputFormat(QPrinter::PdfFormat);
-    w->printer()->setOutputFileName(path);
+    QPrinter &printer = controller()->printer().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
     return path;
 }
 
@@ -196,7 +207,10 @@ void TestPrint::panelShowsEverySwitch()
     const QList<QCheckBox *> boxes = w->partialPrintPanel()->findChildren<QCheckBox *>();
     QCOMPARE(boxes.size(), 8);
     for (int i = 0; i < 8; ++i) {
-        QCOMPARE(boxes.at(i)->text(), w->partSwitches().at(i)->text());
+        QAction *partSwitch = w->action(kSwitchNames.at(i));
+        QCOMPARE(boxes.at(i)->text(), partSwitch->text());
+        QCOMPARE(boxes.at(i)->toolTip(), partSwitch->toolTip());
+        QCOMPARE(boxes.at(i)->objectName(), QStringLiteral("cb") + kSwitchNames.at(i).mid(2));
         QVERIFY(boxes.at(i)->isChecked());
     }
     // The rule stands between the five switches of the inner spread and the three of the outer side.
@@ -246,7 +260,11 @@ void TestPrint::panelButtons()
     QFETCH(QString, after);
     openPanel();
     for (int i = 0; i < 8; ++i)
-        w->partSwitches().at(i)->setChecked(before.at(i) == QLatin1Char('1'));
+        w->action(kSwitchNames.at(i))->setChecked(before.at(i) == QLatin1Char('1'));
+    // The boxes show the switches whichever way they were set.
+    const QList<QCheckBox *> boxes = w->partialPrintPanel()->findChildren<QCheckBox *>();
+    for (int i = 0; i < 8; ++i)
+        QCOMPARE(boxes.at(i)->isChecked(), before.at(i) == QLatin1Char('1'));
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     QTest::mouseClick(w->partialPrintPanel()->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(ticks(*w), after);
@@ -292,7 +310,7 @@ void TestPrint::panelClosesAndKeepsTheSwitches()
     openPanel();
     clickBox(w->partialPrintPanel()->findChild<QCheckBox *>(QStringLiteral("cbPrintFIO")));
     if (how == QLatin1String("close"))
-        QTest::mouseClick(w->partialPrintPanel()->btnHidePartialPrintPanel, Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnHidePartialPrintPanel")), Qt::LeftButton);
     else if (how == QLatin1String("graduate"))
         QTest::mouseClick(w->pupilList()->viewport(), Qt::LeftButton, {},
                           w->pupilList()->visualItemRect(w->pupilList()->item(1)).center());
@@ -515,31 +533,38 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
 void TestPrint::emptyAttestationQuestion_data()
 {
     QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("marks");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("printed");
-    QTest::newRow("inner spread, No") << false << int(QMessageBox::No) << true << false;
-    QTest::newRow("inner spread, Yes") << false << int(QMessageBox::Yes) << true << true;
-    QTest::newRow("outer side: never asked") << true << int(QMessageBox::No) << false << true;
+    QTest::newRow("inner spread, No") << false << true << int(QMessageBox::No) << true << false;
+    QTest::newRow("inner spread, Yes") << false << true << int(QMessageBox::Yes) << true << true;
+    QTest::newRow("outer side: never asked") << true << true << int(QMessageBox::No) << false << true;
+    // No table goes on paper, whatever the preview drew before the marks were switched off.
+    QTest::newRow("marks switched off: never asked") << false << false << int(QMessageBox::No) << false << true;
 }
 
 void TestPrint::emptyAttestationQuestion()
 {
     QFETCH(bool, back);
+    QFETCH(bool, marks);
     QFETCH(int, answer);
     QFETCH(bool, asked);
     QFETCH(bool, printed);
     loadGroup();
-    // Attestation results to be typed, none typed yet.
+    // Attestation results to be typed, none typed yet; the preview shows the empty lines.
     w->model().graduates[0].attestationResults.clear();
-    w->Redraw();
-    QCOMPARE(w->lastRender().attestation, AttestationEntry::Empty);
+    w->selectPupil(0);
+    QCOMPARE(BlankRenderer(w->model()).examine(controller()->currentRequest()).attestation, AttestationEntry::Empty);
+    if (!marks)
+        w->action(QStringLiteral("acPrintMarks"))->trigger();
     if (back)
         w->action(QStringLiteral("acSideSwitch"))->trigger();
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     WaitPanelWatch watch(*w);
     MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
     w->action(QStringLiteral("acPrint"))->trigger();
+    QVERIFY(waitUntilIdle());
 
     QCOMPARE(MessageBox::shown().size(), asked ? 1 : 0);
     if (asked) {
@@ -575,10 +600,14 @@ void TestPrint::autoAdvance()
     loadGroup();
     w->selectPupil(start);
     w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->setChecked(autoNext);
+    QCOMPARE(controller()->autoAdvance(), autoNext);
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     const QImage previewBefore = dataLayer()->image().copy();
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy advance(controller(), &PrintController::advanceRequested);
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(waitUntilIdle());
+    QCOMPARE(advance.count(), autoNext ? 1 : 0);
 
     // The page is the graduate who was selected when printing began.
     QVERIFY(wordTexts(pdfWords(pdf)).contains(w->model().graduates.at(start).number));
@@ -612,6 +641,7 @@ void TestPrint::printDialog()
         p.setPageOrientation(QPageLayout::Portrait);
     });
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+    QVERIFY(waitUntilIdle());
     QCOMPARE(PrintDialog::shownCount(), 1);
     QCOMPARE(QFileInfo::exists(pdf), confirmed);
     QCOMPARE(w->pupilList()->currentRow(), confirmed ? 1 : 0);
@@ -625,6 +655,7 @@ void TestPrint::printDialog()
     // The printer picked stays current for the next job without a dialog.
     QVERIFY(QFile::remove(pdf));
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(waitUntilIdle());
     QCOMPARE(PrintDialog::shownCount(), 1);
     QVERIFY(wordTexts(pdfWords(pdf)).contains(QStringLiteral("10000002")));
     QCOMPARE(w->pupilList()->currentRow(), 2);
@@ -646,11 +677,13 @@ void TestPrint::printerFailure()
     QFETCH(QString, outputFile);
     QFETCH(QString, message);
     loadGroup();
-    w->printer()->setOutputFormat(QPrinter::PdfFormat);
-    w->printer()->setOutputFileName(outputFile.isEmpty() ? QString() : tmp->filePath(outputFile));
+    QPrinter &printer = controller()->printer().printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(outputFile.isEmpty() ? QString() : tmp->filePath(outputFile));
     WaitPanelWatch watch(*w);
     const QImage previewBefore = dataLayer()->image().copy();
     w->action(QStringLiteral("acPrint"))->trigger();
+    QVERIFY(waitUntilIdle());
 
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Error);
@@ -666,6 +699,7 @@ void TestPrint::printerFailure()
     // And a printer that works prints again.
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     w->action(QStringLiteral("acPrint"))->trigger();
+    QVERIFY(waitUntilIdle());
     QVERIFY(wordTexts(pdfWords(pdf)).contains(QStringLiteral("10000002")));
 }
 
@@ -710,6 +744,7 @@ void TestPrint::switchesOnPaper()
             w->action(QStringLiteral("acSideSwitch"))->trigger();
         const QString pdf = printToPdf(back ? QStringLiteral("back.pdf") : QStringLiteral("front.pdf"));
         w->action(QStringLiteral("acPrint"))->trigger();
+        QVERIFY(waitUntilIdle());
         QCOMPARE(pdfInfo(pdf).pages, 1);
         printed += wordTexts(pdfWords(pdf));
     }
@@ -736,19 +771,66 @@ void TestPrint::importedGroupPrints()
 
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(waitUntilIdle());
     QVERIFY(MessageBox::shown().isEmpty());
     const QStringList page = wordTexts(pdfWords(pdf));
     QVERIFY(page.contains(QStringLiteral("Іваненко")));
     QVERIFY(page.contains(QStringLiteral("12345")));
     QCOMPARE(w->pupilList()->currentRow(), 1);
 
+    // The group's file is named after the sheet and offered beside it.
+    QCOMPARE(controller()->suggestedPdfPath(true), testDataPath(QStringLiteral("graduates (с. 2-3).pdf")));
     const QString group = tmp->filePath(QStringLiteral("group.pdf"));
     FileDialog::setNextFileName(group);
     QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnPrintGroupToPdf")), Qt::LeftButton);
+    QVERIFY(waitUntilIdle());
     QCOMPARE(pdfInfo(group).pages, 3);
     const char *numbers[] = {"12345", "012346", "12347"};
     for (int i = 0; i < 3; ++i)
         QVERIFY(wordTexts(pdfWords(group, i + 1)).contains(QLatin1String(numbers[i])));
+}
+
+void TestPrint::suggestedPdfName_data()
+{
+    QTest::addColumn<bool>("wholeGroup");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("fullName");
+    QTest::addColumn<QString>("sheet");  // in the test's folder; empty: none imported
+    QTest::addColumn<QString>("expected"); // "<sheet>/" or "<documents>/" before the name
+    QTest::newRow("graduate, inner spread") << false << false << "Петренко Ольга Петрівна" << ""
+                                            << "<documents>/Петренко Ольга Петрівна (с. 2-3).pdf";
+    QTest::newRow("graduate, outer side, beside the sheet")
+        << false << true << "Петренко Ольга Петрівна" << "group 7.xlsx"
+        << "<sheet>/Петренко Ольга Петрівна (с. 1-4).pdf";
+    QTest::newRow("characters a file system refuses") << false << false << "Петренко: \"О/П\"?" << ""
+                                                      << "<documents>/Петренко_ _О_П__ (с. 2-3).pdf";
+    QTest::newRow("group, named after the sheet") << true << false << "Петренко" << "group 7.xlsx"
+                                                  << "<sheet>/group 7 (с. 2-3).pdf";
+    QTest::newRow("group without a sheet") << true << true << "Петренко" << ""
+                                           << "<documents>/Додатки (с. 1-4).pdf";
+    QTest::newRow("sheet in a folder gone") << true << false << "Петренко" << "gone/group 7.xlsx"
+                                            << "<documents>/group 7 (с. 2-3).pdf";
+}
+
+void TestPrint::suggestedPdfName()
+{
+    QFETCH(bool, wholeGroup);
+    QFETCH(bool, back);
+    QFETCH(QString, fullName);
+    QFETCH(QString, sheet);
+    QFETCH(QString, expected);
+    loadGroup();
+    w->model().graduates[1].fullName = fullName;
+    w->selectPupil(1);
+    if (back)
+        w->action(QStringLiteral("acSideSwitch"))->trigger();
+    if (!sheet.isEmpty())
+        controller()->setSheetFileName(tmp->filePath(sheet));
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    expected.replace(QStringLiteral("<sheet>"), QFileInfo(tmp->filePath(sheet)).absolutePath());
+    expected.replace(QStringLiteral("<documents>"),
+                     QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    QCOMPARE(controller()->suggestedPdfPath(wholeGroup), expected);
 }
 
 void TestPrint::pdfOfTheCurrentGraduate()
@@ -759,6 +841,7 @@ void TestPrint::pdfOfTheCurrentGraduate()
     const QString chosen = tmp->filePath(QStringLiteral("Петренко"));
     FileDialog::setNextFileName(chosen);
     QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnPrintToPdf")), Qt::LeftButton);
+    QVERIFY(waitUntilIdle());
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли PDF (*.pdf)|*.pdf"));
     const QString pdf = chosen + QStringLiteral(".pdf");
     QVERIFY(QFileInfo::exists(pdf));
@@ -786,10 +869,26 @@ void TestPrint::pdfOfTheGroup()
     WaitPanelWatch watch(*w);
     auto *bar = w->findChild<QProgressBar *>(QStringLiteral("sProgressBar"));
     QSignalSpy progress(bar, &QProgressBar::valueChanged);
+    // Commands given while the group is written are ignored: one job at a time.
+    const QString meanwhile = printToPdf(QStringLiteral("meanwhile.pdf"));
+    connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+        if (value != 1)
+            return;
+        QVERIFY(controller()->isBusy());
+        FileDialog::setNextFileName(tmp->filePath(QStringLiteral("second.pdf")));
+        w->action(QStringLiteral("acPrint"))->trigger();
+        w->action(QStringLiteral("acPrintGroupToPdf"))->trigger();
+    });
     const QString pdf = tmp->filePath(QStringLiteral("group.pdf"));
     FileDialog::setNextFileName(pdf);
     w->action(QStringLiteral("acPrintGroupToPdf"))->trigger();
+    // The window keeps running while the pages are written.
+    QVERIFY(controller()->isBusy());
+    QVERIFY(watch.panel->isVisible());
+    QVERIFY(waitUntilIdle());
 
+    QVERIFY(!QFileInfo::exists(meanwhile));
+    QVERIFY(!QFileInfo::exists(tmp->filePath(QStringLiteral("second.pdf"))));
     QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(pdfInfo(pdf).pages, 3);
     // The outer side shown, one page per graduate in the list's order.
@@ -828,17 +927,31 @@ void TestPrint::stoppedGroupPdfLeavesNoFile()
         if (value == 1)
             QTest::mouseClick(stop, Qt::LeftButton);
     });
+    QSignalSpy progress(bar, &QProgressBar::valueChanged);
     FileDialog::setNextFileName(pdf);
     w->action(QStringLiteral("acPrintGroupToPdf"))->trigger();
+    QVERIFY(waitUntilIdle());
 
+    // Stopped after the first graduate: the second was never reached.
+    QVERIFY(progress.count() > 0);
+    QCOMPARE(progress.constLast().at(0).toInt(), 1);
     QFile kept(pdf);
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the file saved before"));
+    kept.close();
     QCOMPARE(QDir(tmp->path()).entryList(QDir::Files), QStringList{"group.pdf"});
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("WaitPanel"))->isVisible());
-    QVERIFY(!w->stopRequested());
     QCOMPARE(w->viewState()->currentRow(), 0);
+
+    // A stop belongs to the work it was given for, never to the next one.
+    disconnect(bar, nullptr, stop, nullptr);
+    controller()->stop();
+    FileDialog::setNextFileName(pdf);
+    w->action(QStringLiteral("acPrintGroupToPdf"))->trigger();
+    QVERIFY(waitUntilIdle());
+    QCOMPARE(pdfInfo(pdf).pages, 3);
+    QVERIFY(MessageBox::shown().isEmpty());
 }
 
 void TestPrint::pdfThatCannotBeWritten()
@@ -846,16 +959,26 @@ void TestPrint::pdfThatCannotBeWritten()
     loadGroup();
     // Cancelled: nothing at all.
     w->action(QStringLiteral("acPrintToPdf"))->trigger();
+    QVERIFY(!controller()->isBusy());
     QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(QDir(tmp->path()).isEmpty());
     // A folder that does not exist: an error naming the file, nothing written.
     const QString pdf = tmp->filePath(QStringLiteral("missing/page.pdf"));
     FileDialog::setNextFileName(pdf);
     w->action(QStringLiteral("acPrintGroupToPdf"))->trigger();
+    QVERIFY(waitUntilIdle());
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Error);
     QVERIFY(MessageBox::shown().constFirst().text.contains(QDir::toNativeSeparators(pdf)));
     QVERIFY(!QFileInfo::exists(pdf));
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("WaitPanel"))->isVisible());
+    // The same for one graduate.
+    MessageBox::clearShown();
+    FileDialog::setNextFileName(pdf);
+    w->action(QStringLiteral("acPrintToPdf"))->trigger();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(MessageBox::shown().constFirst().text.contains(QDir::toNativeSeparators(pdf)));
+    QVERIFY(!QFileInfo::exists(pdf));
 }
 
 BLANKAR_TEST_MAIN(TestPrint)

@@ -16,9 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QXmlStreamReader>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -1225,65 +1223,14 @@ void TestRender::schoolLinesWhileTyping()
 
 namespace {
 
-struct PageWord
-{
-    int page;
-    QString text;
-    double left, top, right, bottom;  // mm
-    double centre() const { return (left + right) / 2; }
-};
-
-// The words of a PDF with their boxes, as poppler sees them.
-QVector<PageWord> allPdfWords(const QString &pdf, QSizeF *pageSize = nullptr, int *pages = nullptr)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!tool.waitForFinished(30000))
-        return {};
-    QVector<PageWord> words;
-    QXmlStreamReader xml(tool.readAllStandardOutput());
-    int page = 0;
-    const double mm = 25.4 / 72;
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto a = xml.attributes();
-        if (xml.name() == QLatin1String("page")) {
-            ++page;
-            if (pageSize)
-                *pageSize = QSizeF(a.value("width").toDouble() * mm, a.value("height").toDouble() * mm);
-        } else if (xml.name() == QLatin1String("word")) {
-            words.append({page, QString(), a.value("xMin").toDouble() * mm, a.value("yMin").toDouble() * mm,
-                          a.value("xMax").toDouble() * mm, a.value("yMax").toDouble() * mm});
-            words.last().text = xml.readElementText();
-        }
-    }
-    if (pages)
-        *pages = page;
-    return words;
-}
-
-const PageWord *pdfWord(const QVector<PageWord> &words, int page, const QString &text)
-{
-    for (const PageWord &w : words)
-        if (w.page == page && w.text == text)
-            return &w;
-    return nullptr;
-}
-
+// Runs the program as a command on a machine without a display; -1 when it
+// did not end by itself.
 int runHeadless(const QStringList &args, QString *errors = nullptr)
 {
-    QProcess blankar;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the program must choose the headless platform itself
-    env.remove(QStringLiteral("DISPLAY"));
-    blankar.setProcessEnvironment(env);
-    blankar.start(QStringLiteral(BLANKAR_EXECUTABLE), args);
-    if (!blankar.waitForFinished(60000))
-        return -1;
+    const ProgramRun run = runBlankar(args, displaylessEnvironment());
     if (errors)
-        *errors = QString::fromUtf8(blankar.readAllStandardError());
-    return blankar.exitStatus() == QProcess::NormalExit ? blankar.exitCode() : -1;
+        *errors = QString::fromUtf8(run.err);
+    return run.finished ? run.exitCode : -1;
 }
 
 } // namespace
@@ -1305,46 +1252,46 @@ void TestRender::exportSheetToPdf()
              0);
     QVERIFY2(errors.trimmed().isEmpty() || !errors.contains(QStringLiteral("Не вдалося")), qPrintable(errors));
 
-    QSizeF page;
-    int pages = 0;
-    const QVector<PageWord> words = allPdfWords(pdf, &page, &pages);
-    QCOMPARE(pages, 6);  // three graduates, front then back for each
-    QVERIFY(qAbs(page.width() - 210) < 0.5 && qAbs(page.height() - 148) < 0.5);
+    const PdfInfo info = pdfInfo(pdf);
+    QCOMPARE(info.pages, 6);  // three graduates, front then back for each
+    QVERIFY(qAbs(info.sizeMm.width() - 210) < 0.5 && qAbs(info.sizeMm.height() - 148) < 0.5);
+    const QVector<PdfWord> words = pdfWords(pdf, 0);
     // Only the data: nothing of the grey blank.
-    for (const PageWord &w : words)
+    for (const PdfWord &w : words)
         QVERIFY2(w.text != QStringLiteral("ДОДАТОК") && w.text != QStringLiteral("навча"), qPrintable(w.text));
 
-    const PageWord *name = pdfWord(words, 1, QStringLiteral("Іваненко"));
+    const PdfWord *name = findWord(words, QStringLiteral("Іваненко"), 1);
     QVERIFY(name);
     QVERIFY(qAbs(name->centre() - 54) < 0.3);
     QVERIFY(qAbs(name->bottom - 31) < 0.3);
-    const PageWord *mark = pdfWord(words, 1, QStringLiteral("десять"));
+    const PdfWord *mark = findWord(words, QStringLiteral("десять"), 1);
     QVERIFY(mark);
     QVERIFY(qAbs(mark->left - 74) < 0.3);
     QVERIFY(qAbs(mark->bottom - 99) < 0.3);
-    const PageWord *month = pdfWord(words, 1, QStringLiteral("вересня"));
+    const PdfWord *month = findWord(words, QStringLiteral("вересня"), 1);
     QVERIFY(month);
     QVERIFY(qAbs(month->left - 47) < 0.3);
     QVERIFY(qAbs(month->bottom - 45) < 0.3);
-    QVERIFY(pdfWord(words, 1, QStringLiteral("\"Лідер\"")));
-    const PageWord *regNum = pdfWord(words, 2, QStringLiteral("101"));
+    QVERIFY(findWord(words, QStringLiteral("\"Лідер\""), 1));
+    const PdfWord *regNum = findWord(words, QStringLiteral("101"), 2);
     QVERIFY(regNum);
     QVERIFY(qAbs(regNum->left - 56) < 0.3);
     QVERIFY(qAbs(regNum->bottom - 122) < 0.3);
-    const PageWord *golova = pdfWord(words, 2, QStringLiteral("Бондар"));
+    const PdfWord *golova = findWord(words, QStringLiteral("Бондар"), 2);
     QVERIFY(golova);
     QVERIFY(qAbs(golova->left - 15) < 0.3);
-    QVERIFY(pdfWord(words, 3, QStringLiteral("Коваль")));
-    QVERIFY(pdfWord(words, 5, QStringLiteral("Сидоренко-Бойко")));
+    QVERIFY(findWord(words, QStringLiteral("Коваль"), 3));
+    QVERIFY(findWord(words, QStringLiteral("Сидоренко-Бойко"), 5));
 
     // A layout file moves the data with it.
     const QString moved = dir.filePath("moved.pdf");
     QCOMPARE(runHeadless({"--export-pdf", moved, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
                          "--layout", testDataPath("layout_links.blf")}),
              0);
-    const QVector<PageWord> front = allPdfWords(moved, nullptr, &pages);
-    QCOMPARE(pages, 3);
-    QVERIFY(qAbs(pdfWord(front, 1, QStringLiteral("ВК"))->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
+    QCOMPARE(pdfInfo(moved).pages, 3);
+    const QVector<PdfWord> front = pdfWords(moved, 0);
+    QVERIFY(findWord(front, QStringLiteral("ВК"), 1));
+    QVERIFY(qAbs(findWord(front, QStringLiteral("ВК"), 1)->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
 }
 
 void TestRender::exportFailures_data()

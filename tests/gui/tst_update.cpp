@@ -536,7 +536,6 @@ void TestUpdate::downloadCompletes()
     QVERIFY(probe.barValues.constLast() > 0);
     QVERIFY(!probe.panel->isVisible());
     QVERIFY(!probe.label->isVisible());
-    QVERIFY(!w->stopRequested());
 }
 
 void TestUpdate::downloadStoppedByUser()
@@ -576,7 +575,6 @@ void TestUpdate::downloadStoppedByUser()
     QCOMPARE(m_server.requests("/last_versions.ini"), 1);
     QCOMPARE(readAll(target), QByteArray("the user's own file"));
     QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("Setup.exe")});
-    QVERIFY(!w->stopRequested());
     QVERIFY(!probe.panel->isVisible());
 }
 

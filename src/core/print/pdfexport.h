@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 struct Document;
 
@@ -29,4 +30,38 @@ struct PdfExport
     // Returns false with a message for the user when the file cannot be
     // written or the export was stopped.
     bool write(const Document &document, const QString &path, QString *error = nullptr) const;
+};
+
+// The same file written one graduate at a time, so a window can stay
+// responsive and offer a stop between graduates. The file appears only when
+// finish() succeeds: a cancelled or failed export leaves whatever was there.
+class PdfExportWriter
+{
+public:
+    // The document must outlive the writer.
+    PdfExportWriter(const PdfExport &settings, const Document &document);
+    ~PdfExportWriter();
+
+    // Opens the file and the first page; false with a message for the user.
+    bool begin(const QString &path, QString *error = nullptr);
+    // Graduates (or the one page without them) to write, and those written.
+    int count() const { return int(m_who.size()); }
+    int written() const { return m_written; }
+    bool atEnd() const { return m_written >= count(); }
+    // The pages of the next graduate.
+    void writeNext();
+    // Ends the document and puts the file in place; false with a message.
+    bool finish(QString *error = nullptr);
+    // Drops everything written so far.
+    void cancel();
+
+private:
+    struct Device;
+    PdfExport m_settings;
+    const Document &m_document;
+    QString m_path;
+    QVector<int> m_who;
+    int m_written = 0;
+    bool m_firstPage = true;
+    std::unique_ptr<Device> m_device;
 };

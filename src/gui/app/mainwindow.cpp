@@ -13,6 +13,9 @@
 #include "core/util/desktop.h"
 #include "core/util/site.h"
 #include "core/document/settingsstore.h"
+#include "gui/app/progresspanel.h"
+#include "gui/print/partswitchcommands.h"
+#include "gui/print/printcontroller.h"
 #include "core/util/error.h"
 
 #include <QAction>
@@ -30,7 +33,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -103,11 +105,10 @@ MainWindow::MainWindow(QWidget *parent)
     createStatusBar();
     createSharedDataPanels();
     createFontCommands();
-    createPartialPrintPanel();
+    createPartialPrinting();
     createPreview();
     createLayoutEditing();
-    createWaitPanel();
-    createPrintCommands();
+    createPrinting();
     connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
     createImport();
 
@@ -248,51 +249,35 @@ void MainWindow::createActions()
          print, "partial-print");
     checkable(acShowPartialPrintPanel, false);
 
-    struct PartSwitch
-    {
-        QAction *&slot;
-        const char *name;
-        QString caption;
-        QString hint;
-        bool PartSwitches::*field;
-    };
-    const PartSwitch switches[] = {
-        {acPrintSeriaNumb, "acPrintSeriaNumb", QStringLiteral("Серію та № диплома"),
-         QStringLiteral("<b>Друкувати серію та № диплома</b><br>"), &PartSwitches::seriesAndNumber},
-        {acPrintFIO, "acPrintFIO", QStringLiteral("П.І.Б."),
-         QStringLiteral("<b>Друкувати прізвище, ім'я та по батькові випускника</b><br>"), &PartSwitches::fullName},
-        {acPrintSchoolName, "acPrintSchoolName", QStringLiteral("Назву навч. закладу та дати навчання"),
-         QStringLiteral("<b>Друкувати назву навчального закладу та дати навчання</b><br>"),
-         &PartSwitches::school},
-        {acPrintProfession, "acPrintProfession", QStringLiteral("Професію"),
-         QStringLiteral("<b>Друкувати професію, за якою навчався</b><br>"), &PartSwitches::profession},
-        {acPrintMarks, "acPrintMarks", QStringLiteral("Оцінки"),
-         QStringLiteral("<b>Друкувати оцінки</b><br>Друкувати підсумкові оцінки та оцінки за ДКА"),
-         &PartSwitches::marks},
-        {acPrintQual, "acPrintQual", QStringLiteral("Кваліфікацію"),
-         QStringLiteral("<b>Друкувати кваліфікацію</b><br>Друкувати отриману кваліфікацію та дату її отримання"),
-         &PartSwitches::qualification},
-        {acPrintChiefs, "acPrintChiefs", QStringLiteral("Прізвища директора та голови комісії"),
-         QStringLiteral("<b>Друкувати прізвища директора та голови комісії</b><br>Друкувати прізвища та "
-                        "ініціали директора та голови комісії"),
-         &PartSwitches::signatories},
-        {acPrintDateRegNum, "acPrintDateRegNum", QStringLiteral("Реєстр. № та дату видачі"),
-         QStringLiteral("<b>Друкувати реєстр. № та дату видачі</b><br>Друкувати реєстраційний номер та дату "
-                        "видачі документа"),
-         &PartSwitches::issueDateAndRegistration},
-    };
-    for (const PartSwitch &s : switches) {
-        make(s.slot, s.name, s.caption, s.hint, print, "print");
-        checkable(s.slot, true);
-        auto field = s.field;
-        connect(s.slot, &QAction::toggled, m_view, [this, field](bool on) {
+    make(acPrintToPdf, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
+         QStringLiteral("<b>Друк у PDF...</b><p><p>Збереження показаної сторони додатку<br>поточного випускника "
+                        "у файл PDF:<br>лише дані, на своїх місцях, як їх отримає принтер."),
+         print, "pdf");
+    acPrintToPdf->setEnabled(false);
+    make(acPrintGroupToPdf, "acPrintGroupToPdf", QStringLiteral("Друк групи у PDF..."),
+         QStringLiteral("<b>Друк групи у PDF...</b><p><p>Збереження показаної сторони додатків<br><b>усіх</b> "
+                        "випускників списку в один файл PDF,<br>по сторінці на випускника."),
+         print, "pdf");
+    acPrintGroupToPdf->setEnabled(false);
+    // Available exactly when printing is: once a group has been imported.
+    connect(acPrint, &QAction::changed, this, [this] {
+        acPrintToPdf->setEnabled(acPrint->isEnabled());
+        acPrintGroupToPdf->setEnabled(acPrint->isEnabled());
+    });
+
+    // The part switches are bound both ways to the view state, which holds the value.
+    for (const PartSwitchCommand &command : partSwitchCommands()) {
+        QAction *partSwitch = nullptr;
+        make(partSwitch, qPrintable(command.objectName), command.caption, command.hint, print, "print");
+        checkable(partSwitch, true);
+        const auto field = command.field;
+        connect(partSwitch, &QAction::toggled, m_view, [this, field](bool on) {
             PartSwitches parts = m_view->parts();
             parts.*field = on;
             m_view->setParts(parts);
         });
-        QAction *slot = s.slot;
-        connect(m_view, &ViewState::partsChanged, slot,
-                [slot, field](const PartSwitches &parts) { slot->setChecked(parts.*field); });
+        connect(m_view, &ViewState::partsChanged, partSwitch,
+                [partSwitch, field](const PartSwitches &parts) { partSwitch->setChecked(parts.*field); });
     }
 
     make(acHelp, "acHelp", QStringLiteral("Допомога..."),
@@ -380,6 +365,9 @@ void MainWindow::createMenus()
     printSub->setObjectName(QStringLiteral("mPrint"));
     printSub->addAction(acPrint);
     printSub->addAction(acSelectPrinter);
+    printSub->addSeparator();
+    printSub->addAction(acPrintToPdf);
+    printSub->addAction(acPrintGroupToPdf);
     MainMenu->addSeparator();
     MainMenu->addAction(acHelp);
     MainMenu->addAction(acCheckUpdate);
@@ -510,6 +498,13 @@ void MainWindow::createRibbon()
     btnShowPartialPrintPanel = new RibbonButton(acShowPartialPrintPanel);
     btnShowPartialPrintPanel->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
     printPage->addWidget(btnShowPartialPrintPanel);
+    printPage->addWidget(ribbonDivider(nullptr));
+    auto *btnPrintToPdf = new RibbonButton(acPrintToPdf);
+    btnPrintToPdf->setObjectName(QStringLiteral("btnPrintToPdf"));
+    printPage->addWidget(btnPrintToPdf);
+    auto *btnPrintGroupToPdf = new RibbonButton(acPrintGroupToPdf);
+    btnPrintGroupToPdf->setObjectName(QStringLiteral("btnPrintGroupToPdf"));
+    printPage->addWidget(btnPrintGroupToPdf);
     printPage->addStretch();
 
     QHBoxLayout *helpPage = page("tshHelp", QStringLiteral("Допомога"));
@@ -698,39 +693,53 @@ void MainWindow::createStatusBar()
     setStatusBar(bar);
 }
 
-void MainWindow::createWaitPanel()
+void MainWindow::createPartialPrinting()
 {
-    WaitPanel = new QFrame(this);
-    WaitPanel->setObjectName(QStringLiteral("WaitPanel"));
-    WaitPanel->setFrameShape(QFrame::Box);
-    WaitPanel->setAutoFillBackground(true);
-    WaitPanel->setStyleSheet(QStringLiteral("#WaitPanel { background: #f4f7fb; border: 1px solid #5b7fb5; }"));
-    WaitPanel->setFixedSize(380, 170);
-    auto *l = new QVBoxLayout(WaitPanel);
-    l->setContentsMargins(16, 12, 16, 12);
-    auto *title = new QLabel(QStringLiteral("Зачекайте, будь ласка..."), WaitPanel);
-    title->setObjectName(QStringLiteral("lblWaitTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 11pt;"));
-    title->setAlignment(Qt::AlignCenter);
-    lblWaitStatus = new QLabel(WaitPanel);
-    lblWaitStatus->setObjectName(QStringLiteral("lblWaitStatus"));
-    lblWaitStatus->setAlignment(Qt::AlignCenter);
-    sProgressBar = new QProgressBar(WaitPanel);
-    sProgressBar->setObjectName(QStringLiteral("sProgressBar"));
-    sProgressBar->setTextVisible(false);
-    lblDownloadDetailes = new QLabel(WaitPanel);
-    lblDownloadDetailes->setObjectName(QStringLiteral("lblDownloadDetailes"));
-    lblDownloadDetailes->setAlignment(Qt::AlignCenter);
-    lblDownloadDetailes->hide();
-    btnStop = new QPushButton(icon("stop"), QStringLiteral("Зупинити"), WaitPanel);
-    btnStop->setObjectName(QStringLiteral("btnStop"));
-    connect(btnStop, &QPushButton::clicked, this, [this] { m_stopRequested = true; });
-    l->addWidget(title);
-    l->addWidget(lblWaitStatus);
-    l->addWidget(sProgressBar);
-    l->addWidget(lblDownloadDetailes);
-    l->addWidget(btnStop, 0, Qt::AlignCenter);
-    WaitPanel->hide();
+    m_partialPrintPanel = new PartialPrintPanel(this);
+    m_partialPrintPanel->setParts(m_view->parts());
+    connect(m_view, &ViewState::partsChanged, m_partialPrintPanel, &PartialPrintPanel::setParts);
+    connect(m_partialPrintPanel, &PartialPrintPanel::partsEdited, m_view, &ViewState::setParts);
+    connect(m_partialPrintPanel, &PartialPrintPanel::closeRequested, acShowPartialPrintPanel, &QAction::trigger);
+    connect(m_view, &ViewState::partsChanged, this, [this](const PartSwitches &parts) {
+        // The caption warns, even with the panel closed, that printing is partial.
+        btnShowPartialPrintPanel->setStyleSheet(parts.allOn() ? QString()
+                                                              : QStringLiteral("color: red; font-weight: bold;"));
+        runGuarded([this] { Redraw(); });
+    });
+    connect(acShowPartialPrintPanel, &QAction::triggered, this, [this] {
+        if (!acShowPartialPrintPanel->isChecked()) {
+            m_partialPrintPanel->hide();
+            return;
+        }
+        const QPoint under = btnShowPartialPrintPanel->mapTo(this, QPoint(0, 0));
+        m_partialPrintPanel->move(under.x(), m_partialPrintPanel->y());
+        placeFloatingPanels();
+        m_partialPrintPanel->show();
+        m_partialPrintPanel->raise();
+        m_partialPrintPanel->setFocus();
+    });
+}
+
+void MainWindow::createPrinting()
+{
+    m_progressPanel = new ProgressPanel(this);
+
+    m_printController = new PrintController(m_model, m_view, this, this);
+    m_printController->setObjectName(QStringLiteral("PrintController"));
+    connect(acPrint, &QAction::triggered, this, [this] { runGuarded([this] { m_printController->print(); }); });
+    connect(acSelectPrinter, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->choosePrinterAndPrint(); }); });
+    connect(acPrintToPdf, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->exportPdf(); }); });
+    connect(acPrintGroupToPdf, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->exportGroupPdf(); }); });
+    m_printController->setAutoAdvance(cbAutoNext->isChecked());
+    connect(cbAutoNext, &QCheckBox::toggled, m_printController, &PrintController::setAutoAdvance);
+    connect(m_printController, &PrintController::advanceRequested, this, &MainWindow::selectNextPupil);
+    connect(m_printController, &PrintController::progressStarted, m_progressPanel, &ProgressPanel::start);
+    connect(m_printController, &PrintController::progressChanged, m_progressPanel, &ProgressPanel::setProgress);
+    connect(m_printController, &PrintController::progressFinished, m_progressPanel, &ProgressPanel::finish);
+    connect(m_progressPanel, &ProgressPanel::stopRequested, m_printController, &PrintController::stop);
 }
 
 void MainWindow::placeFloatingPanels()
@@ -743,12 +752,10 @@ void MainWindow::placeFloatingPanels()
     m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
                               m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
     m_partialPrintPanel->move(m_partialPrintPanel->x(), ribbonBottom);
-    if (WaitPanel->isVisible())
-        WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
 }
 
 // ---------------------------------------------------------------------------
-// Help, caption, wait panel
+// Help and caption
 
 void MainWindow::ShowHelp(const QStringList &paragraphs)
 {
@@ -787,23 +794,6 @@ void MainWindow::UpdateCaption()
         m_settingsDialog->setWindowTitle(settingsDialogCaption(m_lastFileName));
 }
 
-void MainWindow::ShowWaitPanel(bool show, const QString &status)
-{
-    if (show) {
-        // A click on "Зупинити" belongs to the work the panel is shown for,
-        // never to the next one.
-        m_stopRequested = false;
-        WaitPanel->show();
-        WaitPanel->raise();
-        WaitPanel->move(width() / 2 - WaitPanel->width() / 2, height() / 2 - WaitPanel->height() / 2);
-        sProgressBar->setRange(0, 0);
-        lblWaitStatus->setText(status);
-    } else {
-        WaitPanel->hide();
-        lblWaitStatus->setText(QString());
-    }
-}
-
 void MainWindow::connectHelpAndUpdates()
 {
     connect(acHelp, &QAction::triggered, this,
@@ -813,7 +803,7 @@ void MainWindow::connectHelpAndUpdates()
     m_updates->setAutoCheckEnabled(cbAutoCheckUpdate->isChecked());
     connect(cbAutoCheckUpdate, &QCheckBox::toggled, m_updates, &UpdateController::setAutoCheckEnabled);
     connect(acCheckUpdate, &QAction::triggered, m_updates, &UpdateController::checkNow);
-    connect(btnStop, &QPushButton::clicked, m_updates, &UpdateController::cancel);
+    connect(m_progressPanel, &ProgressPanel::stopRequested, m_updates, &UpdateController::cancel);
     // The question about a new version is asked with the help page in front,
     // where the update controls are.
     connect(m_updates, &UpdateController::newVersionFound, this, [this] {
@@ -824,22 +814,15 @@ void MainWindow::connectHelpAndUpdates()
         }
     });
     connect(m_updates, &UpdateController::progressStarted, this, [this](const QString &status) {
-        ShowWaitPanel(true, status);
-        lblDownloadDetailes->clear();
-        lblDownloadDetailes->show();
+        m_progressPanel->start(status);
+        m_progressPanel->setDetails(QString());
     });
     connect(m_updates, &UpdateController::progress, this, [this](qint64 received, qint64 total) {
-        if (total <= 0)
-            return;
-        sProgressBar->setRange(0, DownloadProgress::kBarSteps);
-        sProgressBar->setValue(DownloadProgress::barValue(received, total));
+        if (total > 0)
+            m_progressPanel->setProgress(DownloadProgress::barValue(received, total), DownloadProgress::kBarSteps);
     });
-    connect(m_updates, &UpdateController::detailsChanged, lblDownloadDetailes, &QLabel::setText);
-    connect(m_updates, &UpdateController::progressFinished, this, [this] {
-        lblDownloadDetailes->hide();
-        ShowWaitPanel(false, QString());
-        m_stopRequested = false;
-    });
+    connect(m_updates, &UpdateController::detailsChanged, m_progressPanel, &ProgressPanel::setDetails);
+    connect(m_updates, &UpdateController::progressFinished, m_progressPanel, &ProgressPanel::finish);
 }
 
 void MainWindow::setSettingsDialog(QDialog *dialog)
@@ -1106,13 +1089,11 @@ void MainWindow::createImport()
     m_importController = new ImportController(this);
     connect(acImportFromExcel, &QAction::triggered, m_importController, &ImportController::importWithDialog);
     connect(acOpenTemplate, &QAction::triggered, m_importController, &ImportController::openTemplate);
-    connect(btnStop, &QPushButton::clicked, m_importController, &ImportController::stop);
-    connect(m_importController, &ImportController::progressStarted, this,
-            [this](const QString &status) { ShowWaitPanel(true, status); });
+    connect(m_progressPanel, &ProgressPanel::stopRequested, m_importController, &ImportController::stop);
+    connect(m_importController, &ImportController::progressStarted, m_progressPanel, &ProgressPanel::start);
     connect(m_importController, &ImportController::sheetImported, this, &MainWindow::applyImportedSheet);
     connect(m_importController, &ImportController::progressFinished, this, [this] {
-        ShowWaitPanel(false, QString());
-        m_stopRequested = false;
+        m_progressPanel->finish();
         UpdateCaption();
     });
     connect(m_importController, &ImportController::finished, this, [this](bool completed) {
@@ -1130,6 +1111,8 @@ void MainWindow::applyImportedSheet(const ImportedSheet &sheet)
     m_model.subjectNames = sheet.subjectNames;
     m_model.attestationNames = sheet.attestationNames;
     m_model.graduates = sheet.graduates;
+    // The group's PDF is named after the sheet and suggested beside it.
+    m_printController->setSheetFileName(importedFileName());
     fillPupilList();
     // The extra rows of the table are switched on in this menu; the import
     // goes on once the user has closed it.
@@ -1145,7 +1128,7 @@ StoreOptions MainWindow::storeOptions() const
 {
     StoreOptions options;
     options.layoutFileName = m_lastFileName;
-    options.autoNext = cbAutoNext->isChecked();
+    options.autoNext = m_printController->autoAdvance();
     options.autoCheckUpdate = cbAutoCheckUpdate->isChecked();
     options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
     return options;

@@ -14,7 +14,6 @@
 #include <QStringList>
 #include <QVector>
 
-class BlankPrinter;
 class QAction;
 class QCheckBox;
 class QDialog;
@@ -22,8 +21,6 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QProgressBar;
-class QPushButton;
 class QScrollArea;
 class QSlider;
 class QTabWidget;
@@ -39,8 +36,9 @@ class LayoutDialog;
 class LayoutLineItem;
 class PartialPrintPanel;
 class PreviewLayer;
+class PrintController;
+class ProgressPanel;
 class QPlainTextEdit;
-class QPrinter;
 class SharedDataPanel;
 class UpdateController;
 
@@ -75,9 +73,6 @@ public:
     void setLastFileName(const QString &path) { m_lastFileName = path; }
     // The assessment sheet imported last.
     QString importedFileName() const;
-    // Set by the wait panel's "Зупинити"; long work polls it.
-    bool stopRequested() const { return m_stopRequested; }
-    void setStopRequested(bool on) { m_stopRequested = on; }
 
     // Help panel: each paragraph followed by two carriage returns.
     void ShowHelp(const QStringList &paragraphs);
@@ -87,8 +82,6 @@ public:
     static QString layoutName(const QString &lastFileName);
     static QString windowCaption(const QString &lastFileName, const QString &importedFileName);
     static QString settingsDialogCaption(const QString &lastFileName);
-
-    void ShowWaitPanel(bool show, const QString &status);
 
     // The dialogs created once at start-up after the main window.
     void setSettingsDialog(QDialog *dialog);
@@ -107,26 +100,11 @@ public:
     void lbPupilsClick();
     void selectNextPupil();  // after printing, when auto-advance is on
 
-    // Partial printing.
-    QList<QAction *> partSwitches() const;
-    void acShowPartialPrintPanelExecute();
-    void PartialPrintExecute();
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
 
     // The redraw of the side shown; every change of data ends here.
     void Redraw();
 
-    // Printing (mainwindow_print.cpp).
-    void acPrintExecute();
-    void acSelectPrinterExecute();
-    // The one-page job on the current printer; true when the page was sent.
-    bool PrintJob();
-    // The side shown of the current graduate, or of every graduate of the list, into a PDF file.
-    void acPrintToPdfExecute();
-    void acPrintGroupToPdfExecute();
-    // The printer of the run: the system's default until the print dialog picks another.
-    QPrinter *printer();
-    BlankPrinter *blankPrinter() const { return m_blankPrinter; }
 
     // Layout (mainwindow_layout.cpp).
     LayoutDialog *settingsForm() const;
@@ -221,7 +199,8 @@ private:
     void createRibbon();
     void createCentralArea();
     void createStatusBar();
-    void createWaitPanel();
+    void createPartialPrinting();
+    void createPrinting();
     void placeFloatingPanels();
     void ribbonPageChanged(int index);
     void showMainMenu();
@@ -255,9 +234,6 @@ private:
     void attachLiveSchoolPreview();
     void liveSchoolPreview(LineId line, const QString &text);
     bool saveStoreQuietly(QString *error = nullptr);
-    void createPartialPrintPanel();
-    void createPrintCommands();
-    void exportPdf(bool wholeGroup);
     void eraseSchoolLines();
     void connectHelpAndUpdates();
 
@@ -266,7 +242,6 @@ private:
     PreviewMapping m_previewMapping;
     RenderResult m_lastRender;
     QString m_lastFileName;
-    bool m_stopRequested = false;
     QString m_helpText;
     bool m_shownOnce = false;
     bool m_storeLoaded = false;
@@ -308,14 +283,6 @@ private:
     QAction *acShowPartialPrintPanel = nullptr;
     QAction *acPrintToPdf = nullptr;
     QAction *acPrintGroupToPdf = nullptr;
-    QAction *acPrintSeriaNumb = nullptr;
-    QAction *acPrintFIO = nullptr;
-    QAction *acPrintSchoolName = nullptr;
-    QAction *acPrintProfession = nullptr;
-    QAction *acPrintMarks = nullptr;
-    QAction *acPrintQual = nullptr;
-    QAction *acPrintChiefs = nullptr;
-    QAction *acPrintDateRegNum = nullptr;
     QAction *acHelp = nullptr;
     QAction *acCheckUpdate = nullptr;
     QAction *acShowAbout = nullptr;
@@ -368,14 +335,8 @@ private:
     SharedDataPanel *m_sharedDataPanel = nullptr;
     BackSharedDataPanel *m_backSharedDataPanel = nullptr;
     PartialPrintPanel *m_partialPrintPanel = nullptr;
-    BlankPrinter *m_blankPrinter = nullptr;
-    bool m_printing = false;  // a print job or a PDF export is under way
-
-    QFrame *WaitPanel = nullptr;
-    QLabel *lblWaitStatus = nullptr;
-    QProgressBar *sProgressBar = nullptr;
-    QLabel *lblDownloadDetailes = nullptr;
-    QPushButton *btnStop = nullptr;
+    PrintController *m_printController = nullptr;
+    ProgressPanel *m_progressPanel = nullptr;
 
     UpdateController *m_updates = nullptr;
 };

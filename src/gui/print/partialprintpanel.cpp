@@ -1,35 +1,15 @@
 #include "partialprintpanel.h"
 
-#include <QAction>
+#include "gui/print/partswitchcommands.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QShortcut>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-namespace {
-
-// A check box that shows its action's caption and tick and runs the action when clicked.
-QCheckBox *boundCheckBox(QAction *action, QWidget *parent)
-{
-    auto *box = new QCheckBox(action->text(), parent);
-    box->setObjectName(QLatin1String("cb") + action->objectName().mid(2));
-    box->setToolTip(action->toolTip());
-    box->setChecked(action->isChecked());
-    QObject::connect(box, &QCheckBox::clicked, action, [action, box] {
-        // The action keeps the tick; the box only follows it.
-        box->setChecked(action->isChecked());
-        action->trigger();
-    });
-    QObject::connect(action, &QAction::toggled, box, &QCheckBox::setChecked);
-    return box;
-}
-
-} // namespace
-
-PartialPrintPanel::PartialPrintPanel(const QList<QAction *> &switches, QWidget *parent)
-    : QFrame(parent)
+PartialPrintPanel::PartialPrintPanel(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("PartialPrintPanel"));
     setFrameShape(QFrame::StyledPanel);
@@ -41,7 +21,9 @@ PartialPrintPanel::PartialPrintPanel(const QList<QAction *> &switches, QWidget *
     heading->setObjectName(QStringLiteral("lblPartialPrintHeading"));
     heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
     layout->addWidget(heading);
-    for (int i = 0; i < switches.size(); ++i) {
+    const QVector<PartSwitchCommand> &commands = partSwitchCommands();
+    for (int i = 0; i < commands.size(); ++i) {
+        const PartSwitchCommand &command = commands.at(i);
         if (i == 5) {
             auto *rule = new QFrame(this);
             rule->setObjectName(QStringLiteral("PartialPrintSeparator"));
@@ -49,7 +31,20 @@ PartialPrintPanel::PartialPrintPanel(const QList<QAction *> &switches, QWidget *
             rule->setFrameShadow(QFrame::Sunken);
             layout->addWidget(rule);
         }
-        layout->addWidget(boundCheckBox(switches.at(i), this));
+        auto *box = new QCheckBox(command.caption, this);
+        box->setObjectName(QLatin1String("cb") + command.objectName.mid(2));
+        box->setToolTip(command.hint);
+        box->setChecked(m_parts.*command.field);
+        const auto field = command.field;
+        connect(box, &QCheckBox::clicked, this, [this, field, box](bool on) {
+            // The box shows the value it is given; the click only asks for a new one.
+            box->setChecked(m_parts.*field);
+            PartSwitches edited = m_parts;
+            edited.*field = on;
+            emit partsEdited(edited);
+        });
+        m_boxes << box;
+        layout->addWidget(box);
     }
 
     auto button = [this](const char *name, const QString &caption) {
@@ -57,24 +52,43 @@ PartialPrintPanel::PartialPrintPanel(const QList<QAction *> &switches, QWidget *
         b->setObjectName(QLatin1String(name));
         return b;
     };
-    btnPrintAll = button("btnPrintAll", QStringLiteral("Відмітити всі"));
-    btnPrintNothing = button("btnPrintNothing", QStringLiteral("Зняти всі"));
-    btnPrintInvert = button("btnPrintInvert", QStringLiteral("Інвертувати вибір"));
-    btnHidePartialPrintPanel = button("btnHidePartialPrintPanel", QStringLiteral("Закрити"));
+    auto *all = button("btnPrintAll", QStringLiteral("Відмітити всі"));
+    auto *nothing = button("btnPrintNothing", QStringLiteral("Зняти всі"));
+    auto *invert = button("btnPrintInvert", QStringLiteral("Інвертувати вибір"));
+    auto *close = button("btnHidePartialPrintPanel", QStringLiteral("Закрити"));
+    connect(all, &QPushButton::clicked, this, [this] { editAll([](bool) { return true; }); });
+    connect(nothing, &QPushButton::clicked, this, [this] { editAll([](bool) { return false; }); });
+    connect(invert, &QPushButton::clicked, this, [this] { editAll([](bool on) { return !on; }); });
+    connect(close, &QPushButton::clicked, this, &PartialPrintPanel::closeRequested);
 
     auto *buttons = new QGridLayout;
-    buttons->addWidget(btnPrintAll, 0, 0);
-    buttons->addWidget(btnPrintNothing, 1, 0);
-    buttons->addWidget(btnPrintInvert, 2, 0);
+    buttons->addWidget(all, 0, 0);
+    buttons->addWidget(nothing, 1, 0);
+    buttons->addWidget(invert, 2, 0);
     buttons->setColumnStretch(1, 1);
-    buttons->addWidget(btnHidePartialPrintPanel, 2, 2);
+    buttons->addWidget(close, 2, 2);
     layout->addSpacing(6);
     layout->addLayout(buttons);
     // Esc is the panel's cancel key: it unmarks every switch while the panel is open.
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), btnPrintNothing, nullptr, nullptr, Qt::WindowShortcut);
-    connect(esc, &QShortcut::activated, btnPrintNothing, &QPushButton::click);
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), nothing, nullptr, nullptr, Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, nothing, &QPushButton::click);
 
     adjustSize();
     hide();
 }
 
+void PartialPrintPanel::setParts(const PartSwitches &parts)
+{
+    m_parts = parts;
+    const QVector<PartSwitchCommand> &commands = partSwitchCommands();
+    for (int i = 0; i < commands.size(); ++i)
+        m_boxes.at(i)->setChecked(m_parts.*commands.at(i).field);
+}
+
+void PartialPrintPanel::editAll(bool (*tick)(bool on))
+{
+    PartSwitches edited = m_parts;
+    for (const PartSwitchCommand &command : partSwitchCommands())
+        edited.*command.field = tick(edited.*command.field);
+    emit partsEdited(edited);
+}

@@ -1,23 +1,36 @@
 #pragma once
 
-#include <QFrame>
+#include "core/document/viewstate.h"
 
-class QAction;
+#include <QFrame>
+#include <QVector>
+
 class QCheckBox;
-class QPushButton;
 
 // Eight switches that decide which groups of data are drawn, on the preview
-// and on paper alike, so that a forgotten part can be printed later.
+// and on paper alike, so that a forgotten part can be printed later. The panel
+// shows the switches it is given and reports what the user made of them.
 class PartialPrintPanel : public QFrame
 {
     Q_OBJECT
 
 public:
-    // The first five switches govern the inner spread, the last three the outer side.
-    PartialPrintPanel(const QList<QAction *> &switches, QWidget *parent = nullptr);
+    explicit PartialPrintPanel(QWidget *parent = nullptr);
 
-    QPushButton *btnPrintAll = nullptr;
-    QPushButton *btnPrintNothing = nullptr;
-    QPushButton *btnPrintInvert = nullptr;
-    QPushButton *btnHidePartialPrintPanel = nullptr;
+    PartSwitches parts() const { return m_parts; }
+
+public slots:
+    void setParts(const PartSwitches &parts);
+
+signals:
+    // A box clicked, or one of the buttons "Відмітити всі", "Зняти всі", "Інвертувати вибір" (Esc too).
+    void partsEdited(const PartSwitches &parts);
+    // "Закрити".
+    void closeRequested();
+
+private:
+    void editAll(bool (*tick)(bool on));
+
+    PartSwitches m_parts;
+    QVector<QCheckBox *> m_boxes;
 };
