@@ -2,6 +2,7 @@
 
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewview.h"
 #include "core/document/filecrypt.h"
 #include "core/document/graduate.h"
 #include "core/document/settingsstore.h"
@@ -584,7 +585,7 @@ void TestData::backDataRoundTrip()
     back->setQualificationLines({"інше"});
     back->edGolova->clear();
     back->edDirector->clear();
-    QSignalSpy redraws(&w, &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w.preview(), &PreviewView::redrawn);
     FileDialog::setNextFileName(saved);
     w.action("acOpenBackData")->trigger();
     QCOMPARE(back->qualificationLines(), reopened);

@@ -1,6 +1,7 @@
 #include "guitest.h"
 
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewview.h"
 #include "gui/print/blankprinter.h"
 #include "gui/print/partialprintpanel.h"
 #include "core/print/printpage.h"
@@ -209,7 +210,7 @@ void TestPrint::switchOffWarnsOnTheButton()
     openPanel();
     auto *button = w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"));
     QVERIFY(button->styleSheet().isEmpty());
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     auto *marks = w->partialPrintPanel()->findChild<QCheckBox *>(QStringLiteral("cbPrintMarks"));
     clickBox(marks);
     QVERIFY(!w->action(QStringLiteral("acPrintMarks"))->isChecked());
@@ -247,7 +248,7 @@ void TestPrint::panelButtons()
     openPanel();
     for (int i = 0; i < 8; ++i)
         w->partSwitches().at(i)->setChecked(before.at(i) == QLatin1Char('1'));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QTest::mouseClick(w->partialPrintPanel()->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(ticks(*w), after);
     QCOMPARE(redraws.count(), 1);
@@ -381,15 +382,15 @@ void TestPrint::previewLosesASwitchedOffGroup()
 
     sideSwitch->trigger();
     QCOMPARE(w->viewState()->backSide(), back);
-    QVERIFY(inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QVERIFY(inkAt(dataLayer()->image(), w->preview()->deviceMapping(), from, to, lay.y(id)));
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     w->action(switchName)->trigger();
     QCOMPARE(redraws.count(), 1);
-    QVERIFY(!inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
+    QVERIFY(!inkAt(dataLayer()->image(), w->preview()->deviceMapping(), from, to, lay.y(id)));
     // Turning the blank over and back keeps the group away.
     sideSwitch->trigger();
     sideSwitch->trigger();
-    QVERIFY(!inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
+    QVERIFY(!inkAt(dataLayer()->image(), w->preview()->deviceMapping(), from, to, lay.y(id)));
 }
 
 // ---------------------------------------------------------------------------
@@ -532,8 +533,8 @@ void TestPrint::emptyAttestationQuestion()
     loadGroup();
     // Attestation results to be typed, none typed yet.
     w->model().graduates[0].attestationResults.clear();
-    w->Redraw();
-    QCOMPARE(w->lastRender().attestation, AttestationEntry::Empty);
+    w->preview()->redraw();
+    QCOMPARE(w->preview()->lastRender().attestation, AttestationEntry::Empty);
     if (back)
         w->action(QStringLiteral("acSideSwitch"))->trigger();
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
@@ -577,7 +578,7 @@ void TestPrint::autoAdvance()
     w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->setChecked(autoNext);
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     const QImage previewBefore = dataLayer()->image().copy();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
 
     // The page is the graduate who was selected when printing began.

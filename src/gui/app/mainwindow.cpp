@@ -7,7 +7,9 @@
 #include "gui/app/ribbonbutton.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
+#include "gui/preview/previewview.h"
 #include "core/util/error.h"
+#include "core/util/numbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -27,7 +30,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
@@ -337,12 +339,7 @@ void MainWindow::createActions()
         connect(m_view, &ViewState::tableOptionsChanged, action,
                 [action = action, field = field](const TableOptions &options) { action->setChecked(options.*field); });
     }
-    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
-        runGuarded([this] {
-            Redraw();
-            SaveStore();
-        });
-    });
+    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] { runGuarded([this] { SaveStore(); }); });
     connect(acSideSwitch, &QAction::toggled, m_view, &ViewState::setBackSide);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         acSideSwitch->setChecked(back);
@@ -541,6 +538,7 @@ void MainWindow::createRibbon()
 
     sPageControl1->setCurrentIndex(1);
     m_ribbonPage = 1;
+    sPageControl1->tabBar()->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &MainWindow::ribbonPageChanged);
 
     setMenuWidget(sCoolBar1);
@@ -601,22 +599,7 @@ void MainWindow::createCentralArea()
         m_rowJustChanged = false;
     });
 
-    sScrollBox = new QScrollArea(central);
-    sScrollBox->setObjectName(QStringLiteral("sScrollBox"));
-    sScrollBox->setBackgroundRole(QPalette::Mid);
-    sScrollBox->setWidgetResizable(false);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("sScrollBoxContent"));
-    PanelPreview = new QWidget(content);
-    PanelPreview->setObjectName(QStringLiteral("PanelPreview"));
-    PanelPreview->setAutoFillBackground(true);
-    PanelPreview->setBackgroundRole(QPalette::Window);  // not the scroll box's grey
-    QPalette white = PanelPreview->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    PanelPreview->setPalette(white);
-    PanelPreview->setGeometry(2, 2, 3000, 2000);
-    content->resize(3004, 2004);
-    sScrollBox->setWidget(content);
+    m_preview = new PreviewView(m_model, m_view, central);
 
     PanelRight = new QFrame(central);
     PanelRight->setObjectName(QStringLiteral("PanelRight"));
@@ -639,7 +622,7 @@ void MainWindow::createCentralArea()
     rightLayout->addWidget(lblHelp2);
 
     row->addWidget(PanelLeft);
-    row->addWidget(sScrollBox, 1);
+    row->addWidget(m_preview, 1);
     row->addWidget(PanelRight);
     setCentralWidget(central);
 }
@@ -692,6 +675,7 @@ void MainWindow::createStatusBar()
     ZoomTrackBar->setFixedWidth(150);
     bar->addPermanentWidget(ZoomTrackBar);
     ZoomTrackBar->hide();
+    ZoomTrackBar->installEventFilter(this);
 
     setStatusBar(bar);
 }
@@ -736,7 +720,7 @@ void MainWindow::placeFloatingPanels()
     const int ribbonBottom = sCoolBar1->geometry().bottom() + 1;
     // The shared data float over the right page of the preview, so the school
     // lines on the left page stay in sight while they are typed.
-    const int previewRight = sScrollBox->mapTo(this, QPoint(sScrollBox->width(), 0)).x();
+    const int previewRight = m_preview->mapTo(this, QPoint(m_preview->width(), 0)).x();
     m_sharedDataPanel->move(qMax(0, previewRight - m_sharedDataPanel->width() - 4), ribbonBottom);
     m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
                               m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
@@ -880,7 +864,7 @@ void MainWindow::showEvent(QShowEvent *event)
     ShowHelp(HelpTexts::HelpStart());
     // Only now: filling the fields from the store must draw nothing.
     attachLiveSchoolPreview();
-    runGuarded([this] { WindowRepaint(); });
+    runGuarded([this] { m_preview->fitToWindow(); });
     const QStringList files = m_filesToOpen;
     m_filesToOpen.clear();
     if (!files.isEmpty()) {
@@ -928,8 +912,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (previewEventFilter(watched, event))
-        return true;
+    // The hidden zoom track bar takes its position when the button is let go.
+    if (watched == ZoomTrackBar && event->type() == QEvent::MouseButtonRelease) {
+        runGuarded([this] { m_preview->setZoom(ZoomTrackBar->value() / 100.0f); });
+        return false;
+    }
+    if ((watched == m_sharedDataPanel->edSchool1 || watched == m_sharedDataPanel->edSchool2) &&
+        event->type() == QEvent::FocusIn) {
+        m_lastSchoolText = static_cast<QLineEdit *>(watched)->text();
+        return false;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -960,7 +952,6 @@ void MainWindow::lbPupilsClick()
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
     SelectLine(nullptr);
-    Redraw();
 }
 
 void MainWindow::selectNextPupil()
@@ -997,14 +988,14 @@ void MainWindow::applyFont(int role)
 {
     if (FieldFonts::isRole(role)) {
         m_model.fonts.setFont(role, m_fontDlg->selectedFont());
-        Redraw();
+        m_preview->redraw();
     } else if (role == RoleRestoreDefaults) {
         if (MessageBox::question(this,
                                  QStringLiteral("Ви дійсно бажаєте повернути всі шрифти до налаштувань за "
                                                 "замовчуванням?"))
             == QMessageBox::Yes)
             m_model.fonts.restoreDefaults();
-        Redraw();
+        m_preview->redraw();
     }
 }
 
@@ -1016,4 +1007,64 @@ void MainWindow::UpdateTimerTimer()
     UpdateTimer->stop();
     if (cbAutoCheckUpdate->isChecked())
         UpdateFlow(true);
+}
+
+// ---------------------------------------------------------------------------
+// Preview
+
+RenderRequest MainWindow::renderRequest() const
+{
+    return m_preview->renderRequest();
+}
+
+void MainWindow::createPreview()
+{
+    connect(m_preview, &PreviewView::contextMenuRequested, this, [this](const QPoint &at) {
+        (m_view->backSide() ? BackPopupMenu : MainPopupMenu)->popup(at);
+    });
+    connect(m_preview, &PreviewView::dataLayerPressed, this, [this] {
+        runGuarded([this] {
+            if (acShowPartialPrintPanel->isChecked())
+                acShowPartialPrintPanel->trigger();
+            SelectLine(nullptr);
+        });
+    });
+    connect(m_preview, &PreviewView::attestationLinesEntered, this, [this](const QStringList &lines) {
+        if (Graduate *graduate = m_model.graduate(m_view->currentRow()))
+            graduate->attestationResults = lines;
+    });
+    connect(m_preview, &PreviewView::zoomChanged, this, [this](float zoom) {
+        RescaleLines();
+        const QString text = m_preview->zoomText();
+        m_statusPanels[3]->setText(text);
+        ZoomTrackBar->setToolTip(text);
+        QSignalBlocker block(ZoomTrackBar);
+        ZoomTrackBar->setValue(Numbers::nearest(double(zoom) * 100));
+    });
+    connect(m_preview, &PreviewView::blankRebuilt, this, &MainWindow::ShowLayoutLines);
+    connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
+        if (back)
+            ShowHelp(HelpTexts::HelpBackSide());
+        else
+            ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+    });
+    // Ctrl + wheel zooms over any control of the window, not only the preview.
+    m_preview->watchWheelIn(this);
+}
+
+// The school lines are shown on the preview while they are typed.
+void MainWindow::attachLiveSchoolPreview()
+{
+    m_sharedDataPanel->edSchool1->installEventFilter(this);
+    m_sharedDataPanel->edSchool2->installEventFilter(this);
+    connect(m_sharedDataPanel->edSchool1, &QLineEdit::textChanged, this,
+            [this](const QString &text) { liveSchoolPreview(LineId::School1, text); });
+    connect(m_sharedDataPanel->edSchool2, &QLineEdit::textChanged, this,
+            [this](const QString &text) { liveSchoolPreview(LineId::School2, text); });
+}
+
+void MainWindow::liveSchoolPreview(LineId line, const QString &text)
+{
+    m_preview->drawTypedSchoolLine(line, m_lastSchoolText, text);
+    m_lastSchoolText = text;
 }

@@ -2,6 +2,7 @@
 // director kept in small files, to switch between groups quickly.
 #include "gui/app/filedialog.h"
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewview.h"
 #include "gui/app/messagebox.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "core/util/error.h"
@@ -40,7 +41,7 @@ void MainWindow::acOpenBackDataExecute()
     m_backSharedDataPanel->edGolova->setText(ini.readString(kFieldsSection, QStringLiteral("edGolova")));
     m_backSharedDataPanel->edDirector->setText(ini.readString(kFieldsSection, QStringLiteral("edDirector")));
     m_model.groupData.qualificationLines = lines;
-    Redraw();
+    m_preview->redraw();
 }
 
 void MainWindow::acSaveBackDataExecute()

@@ -20,9 +20,13 @@ void MainWindow::createPartialPrintPanel()
     connect(acShowPartialPrintPanel, &QAction::triggered, this, &MainWindow::acShowPartialPrintPanelExecute);
     connect(m_partialPrintPanel->btnHidePartialPrintPanel, &QPushButton::clicked, acShowPartialPrintPanel,
             &QAction::trigger);
+    // All switches change at once, so the preview is drawn once.
     auto setAll = [this](const std::function<bool(bool)> &tick) {
-        for (QAction *s : partSwitches())
-            s->setChecked(tick(s->isChecked()));
+        PartSwitches parts = m_view->parts();
+        for (bool *on : {&parts.seriesAndNumber, &parts.fullName, &parts.school, &parts.profession, &parts.marks,
+                         &parts.qualification, &parts.signatories, &parts.issueDateAndRegistration})
+            *on = tick(*on);
+        m_view->setParts(parts);
         PartialPrintExecute();
     };
     connect(m_partialPrintPanel->btnPrintAll, &QPushButton::clicked, this, [setAll] { setAll([](bool) { return true; }); });
@@ -54,5 +58,4 @@ void MainWindow::PartialPrintExecute()
         allOn = allOn && s->isChecked();
     // The caption warns, even with the panel closed, that printing is partial.
     btnShowPartialPrintPanel->setStyleSheet(allOn ? QString() : QStringLiteral("color: red; font-weight: bold;"));
-    Redraw();
 }

@@ -2,6 +2,7 @@
 // only on confirmation, and what a cancel brings back.
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewview.h"
 #include "gui/app/messagebox.h"
 #include "gui/shareddata/shareddatapanels.h"
 
@@ -22,7 +23,7 @@ void MainWindow::createSharedDataPanels()
     auto follow = [this](QDateEdit *picker, QDate GroupData::*field) {
         connect(picker, &QDateEdit::dateChanged, this, [this, field](const QDate &d) {
             m_model.groupData.*field = d;
-            Redraw();
+            m_preview->redraw();
         });
     };
     follow(m_sharedDataPanel->dtpBeginDate, &GroupData::studyStart);
@@ -31,15 +32,15 @@ void MainWindow::createSharedDataPanels()
     follow(m_sharedDataPanel->dtpDate, &GroupData::issueDate);
     connect(m_backSharedDataPanel->mmQualification, &QPlainTextEdit::textChanged, this, [this] {
         m_model.groupData.qualificationLines = m_backSharedDataPanel->qualificationLines();
-        Redraw();
+        m_preview->redraw();
     });
     connect(m_backSharedDataPanel->edGolova, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_model.groupData.commissionHead = t;
-        Redraw();
+        m_preview->redraw();
     });
     connect(m_backSharedDataPanel->edDirector, &QLineEdit::textChanged, this, [this](const QString &t) {
         m_model.groupData.director = t;
-        Redraw();
+        m_preview->redraw();
     });
 
     connect(acSharedData, &QAction::triggered, this, [this] { runGuarded([this] { acSharedDataExecute(); }); });
@@ -78,7 +79,7 @@ void MainWindow::acSharedDataExecute()
     // else keeps what was typed.
     m_sharedDataPanel->hide();
     m_backSharedDataPanel->hide();
-    eraseSchoolLines();
+    m_preview->eraseSchoolLines();
     LoadStore(StoreScope::SchoolLinesOnly);
 }
 
@@ -99,7 +100,7 @@ void MainWindow::btnOKClick()
     s.professionLine3 = m_sharedDataPanel->edProfession3->text();
     SaveStore();
     ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
-    Redraw();
+    m_preview->redraw();
     m_backSharedDataPanel->hide();
     m_sharedDataPanel->hide();
     acSharedData->setChecked(false);
