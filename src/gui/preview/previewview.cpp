@@ -18,18 +18,16 @@
 
 namespace {
 
-const QString kBackSideHint = QStringLiteral(
-    "Дані для цієї сторінки<p>заповнюються у вікні <b>\"Спільні дані\"</b>.<p><p><b>Виключення - реєстраційний "
-    "номер</b>,<p>що береться з оціночної відомості");
+const QString kBackSideHint = QStringLiteral("Дані для цієї сторінки<p>заповнюються у вікні <b>\"Спільні "
+                                             "дані\"</b>.<p><p><b>Виключення - реєстраційний "
+                                             "номер</b>,<p>що береться з оціночної відомості");
 
 constexpr float kZoomStep = 0.01f;
 
 } // namespace
 
 PreviewView::PreviewView(const Document &document, const ViewState *view, QWidget *parent)
-    : QWidget(parent)
-    , m_document(document)
-    , m_view(view)
+    : QWidget(parent), m_document(document), m_view(view)
 {
     setObjectName(QStringLiteral("PreviewView"));
     auto *layout = new QVBoxLayout(this);
@@ -44,7 +42,7 @@ PreviewView::PreviewView(const Document &document, const ViewState *view, QWidge
     m_panel = new QWidget(content);
     m_panel->setObjectName(QStringLiteral("PanelPreview"));
     m_panel->setAutoFillBackground(true);
-    m_panel->setBackgroundRole(QPalette::Window);  // not the scroll box's grey
+    m_panel->setBackgroundRole(QPalette::Window); // not the scroll box's grey
     QPalette white = m_panel->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_panel->setPalette(white);
@@ -230,7 +228,8 @@ float PreviewView::fitToWindow()
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const BlankLayout &layout = m_document.layout;
-    const QSize panel = fitPanelSize(m_scrollArea->maximumViewportSize(), layout.pageWidth, layout.pageHeight);
+    const QSize panel =
+        fitPanelSize(m_scrollArea->maximumViewportSize(), layout.pageWidth, layout.pageHeight);
     const float zoom = m_mapping.fitZoom(layout.pageHeight, qMax(panel.height(), 10));
     applyZoom();
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -360,7 +359,7 @@ bool PreviewView::wheelTurned(QObject *watched, QEvent *event)
     m_wheelRemainder -= notches * 120;
     if (notches != 0)
         zoomByNotches(notches);
-    return false;  // the scroll box still scrolls
+    return false; // the scroll box still scrolls
 }
 
 // ---------------------------------------------------------------------------
