@@ -4,6 +4,7 @@
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/app/progresspanel.h"
+#include "gui/preview/previewview.h"
 #include "gui/print/partialprintpanel.h"
 
 #include <QAction>
@@ -453,7 +454,7 @@ void TestApp::pupilSelectionAndNext()
     QCOMPARE(list->item(1)->text(), QStringLiteral("Петренко Марія Петрівна"));
     QCOMPARE(w->viewState()->currentRow(), -1);
 
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     w->selectPupil(0);
     QCOMPARE(w->viewState()->currentRow(), 0);
     QCOMPARE(redraws.count(), 1);
@@ -488,7 +489,7 @@ void TestApp::statusBarSideSwitch()
 
 void TestApp::fontApplyThenCancel()
 {
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     auto *dlg = w->findChild<FontDialog *>();
     QTimer::singleShot(0, dlg, [dlg] {
         QVERIFY(dlg->isVisible());
@@ -538,7 +539,7 @@ void TestApp::restoreDefaultFonts()
     QFont big = w->model().fonts.font(RoleSubjectMark);
     big.setPointSize(30);
     w->model().fonts.setFont(RoleSubjectMark, big);
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
     w->action(QStringLiteral("mDefaultFonts"))->trigger();
     QCOMPARE(MessageBox::shown().size(), 1);

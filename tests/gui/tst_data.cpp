@@ -6,6 +6,10 @@
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/import/importcontroller.h"
+#include "gui/preview/previewview.h"
+#include "core/document/filecrypt.h"
+#include "core/document/graduate.h"
+#include "core/document/settingsstore.h"
 #include "gui/shareddata/shareddatapanels.h"
 
 #include <QAction>
@@ -363,7 +367,7 @@ void TestData::backDataRoundTrip()
     field<QLineEdit>(w, "edGolova")->clear();
     field<QLineEdit>(w, "edDirector")->clear();
     QCOMPARE(w.model().groupData.director, QString());
-    QSignalSpy redraws(&w, &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w.preview(), &PreviewView::redrawn);
     FileDialog::setNextFileName(saved);
     w.action("acOpenBackData")->trigger();
     QCOMPARE(qualificationLines(w), reopened);

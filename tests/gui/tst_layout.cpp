@@ -1,6 +1,7 @@
 #include "guitest.h"
 
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewview.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
 #include "core/document/settingsstore.h"
@@ -156,7 +157,7 @@ private:
     LayoutLineItem *line(LineId id) const { return w->layoutLine(id); }
     QAction *act(const char *name) const { return w->action(QLatin1String(name)); }
     QWidget *panel() const { return w->findChild<QWidget *>(QStringLiteral("PanelPreview")); }
-    int pixels(double mm) const { return qRound(mm * double(w->previewZoom().scaleX())); }
+    int pixels(double mm) const { return qRound(mm * double(w->preview()->mapping().scaleX())); }
     void dragLine(LayoutLineItem *l, const QPoint &delta, int steps, Qt::MouseButton button = Qt::LeftButton,
                   const std::function<void()> &afterStep = {});
     void pickLine(LayoutLineItem *l);
@@ -754,7 +755,7 @@ void TestLayout::dialogHasEveryField()
         QVERIFY2(groups.contains(QString::fromUtf8(title)), title);
     QCOMPARE(groups.count(QStringLiteral("Зліва лінії ")), 3);
 
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     field("edSeriaX")->setText(QStringLiteral("99"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
@@ -790,7 +791,7 @@ void TestLayout::firstStartWithoutLayoutFile()
     QCOMPARE(line(LineId::Number)->edY(), field("edSeriaY"));
     QCOMPARE(line(LineId::School2)->edX(), field("edFio1X"));
     QCOMPARE(line(LineId::LeftLastRow)->edY(), field("edLeftLastY"));
-    const int zoomed = w->previewZoom().toPixelsX(30);
+    const int zoomed = w->preview()->mapping().toPixelsX(30);
     QCOMPARE(line(LineId::Series)->x(), zoomed);
 
     // Switching sides shows the other side's lines.
@@ -841,7 +842,7 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     startWindow(path);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     LayoutSpinEdit *edSeriaY = field("edSeriaY");
     edSeriaY->selectAll();
@@ -859,7 +860,7 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     QCOMPARE(line(LineId::Series)->Y(), 25.5);
     QCOMPARE(line(LineId::Number)->Y(), 25.5);
     QCOMPARE(line(LineId::StudyEndDay)->X(), 40);
-    QCOMPARE(line(LineId::Series)->y(), w->previewZoom().toPixelsY(25.5) - 4);
+    QCOMPARE(line(LineId::Series)->y(), w->preview()->mapping().toPixelsY(25.5) - 4);
     QCOMPARE(w->model().layout.y(LineId::Number), 25.5);
     // The window follows only after the dialog's handler has returned.
     QCOMPARE(redraws.count(), 0);
@@ -881,7 +882,7 @@ void TestLayout::applyWithoutFileAsksForOne()
 {
     QTemporaryDir dir;
     startWindow();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     field("edFio1X")->setText(QStringLiteral("9"));
 
     FileDialog::setNextFileName(QString()); // cancelled
@@ -912,7 +913,7 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     const QByteArray before = readBytes(path);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     field("edQual4Y")->setText(QStringLiteral("60"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
@@ -944,7 +945,7 @@ void TestLayout::restoreDefaults()
     QCOMPARE(line(LineId::Series)->Y(), 24.0);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     dlg->findChild<QPushButton *>(QStringLiteral("btnRestoreDefaults"))->click();
     QCOMPARE(MessageBox::shown().size(), 1);
@@ -969,7 +970,7 @@ void TestLayout::openAndSaveAs()
 {
     QTemporaryDir dir;
     startWindow();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     FileDialog::setNextFileName(QString());
     QVERIFY(!dlg->btnOpenClick());
@@ -1029,7 +1030,7 @@ void TestLayout::droppedLayoutFileIsOpened()
 {
     QTemporaryDir dir;
     startWindow();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     const QString path = copyFixture(dir, QStringLiteral("layout_comma.blf"));
     w->openFile(path);
     QCOMPARE(w->lastFileName(), path);
@@ -1058,8 +1059,7 @@ void TestLayout::selectLineAndRescale()
     QVERIFY(!day->isActiveLook());
 
     const BlankLayout before = w->model().layout;
-    w->previewZoom().setZoomFactor(1.0f);
-    w->RescaleLines();
+    w->preview()->setZoom(1.0f);
     QVERIFY(sameLayout(w->model().layout, before));
     QCOMPARE(seria->geometry(), QRect(113, 79, 38, 9));
     QCOMPARE(line(LineId::RegistrationNumber)->geometry(), QRect(208, 457, 132, 9));
@@ -1123,8 +1123,8 @@ void TestLayout::pressWithoutDragCommitsNothing()
     startWindow();
     LayoutLineItem *seria = line(LineId::Series);
     const QRect before = seria->geometry();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
+    QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
     act("acShowPartialPrintPanel")->trigger();
     QVERIFY(w->partialPrintPanel()->isVisible());
 
@@ -1161,8 +1161,8 @@ void TestLayout::dragMovesOneControlAndCommitsOnRelease()
     QHash<LayoutLineItem *, QRect> places;
     for (LayoutLineItem *l : w->spreadLines())
         places.insert(l, l->geometry());
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
+    QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
 
     int steps = 0;
     dragLine(day, QPoint(0, pixels(6)), 4, Qt::LeftButton, [&] {
@@ -1300,7 +1300,7 @@ void TestLayout::arrowKeys()
     LayoutLineItem *l = line(LineId(lineId));
     const int oldX = l->X();
     const double oldY = l->Y();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     // Without an active line the keys do nothing.
     pressKey(key, Qt::KeyboardModifiers(modifiers));
@@ -1356,9 +1356,7 @@ void TestLayout::arrowKeysInPractice()
     act("acSharedData")->trigger();
 
     // On a zoomed preview the arrows move the line, not the scroll box.
-    w->previewZoom().setZoomFactor(4.0f);
-    w->ApplyZoom(nullptr);
-    w->FullPreviewRebuild();
+    w->preview()->setZoom(4.0f);
     auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
     QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
     pickLine(seria);
@@ -1381,8 +1379,8 @@ void TestLayout::undoStepByStep()
     ribbon->setCurrentIndex(2);
     w->SelectLine(nullptr);
 
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
+    QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
     const double expected[] = {24.0, 23.0, 22.0};
     for (int i = 0; i < 3; ++i) {
         QVERIFY(act("acUndo")->isEnabled());
@@ -1431,7 +1429,7 @@ void TestLayout::undoTwoLinesInReverseOrder()
     QCOMPARE(b->X(), 19);
     QCOMPARE(b->Y(), 86.0);
     QCOMPARE(b->geometry().topLeft(),
-             QPoint(w->previewZoom().toPixelsX(19), w->previewZoom().toPixelsY(86) - 4));
+             QPoint(w->preview()->mapping().toPixelsX(19), w->preview()->mapping().toPixelsY(86) - 4));
     QCOMPARE(a->X(), 35);
     QCOMPARE(a->Y(), 24.0);
     QVERIFY(unsavedShown());
@@ -1502,8 +1500,8 @@ void TestLayout::restoreDefaultsCommand()
     pickLine(seria);
     pressKey(Qt::Key_Down);
     QCOMPARE(seria->Y(), 25.0);
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
+    QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
 
     act("acRestoreDefaultBlank")->trigger();
     QCOMPARE(MessageBox::shown().size(), 1);
@@ -1535,8 +1533,8 @@ void TestLayout::openCommand()
     LayoutLineItem *seria = line(LineId::Series);
     pickLine(seria);
     pressKey(Qt::Key_Down);
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
-    QSignalSpy rebuilds(w.get(), &MainWindow::blankRebuilt);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
+    QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
 
     // Cancelled: the window refreshes all the same.
     FileDialog::setNextFileName(QString());

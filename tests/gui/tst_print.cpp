@@ -1,6 +1,7 @@
 #include "guitest.h"
 
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewview.h"
 #include "gui/print/blankprinter.h"
 #include "gui/print/partialprintpanel.h"
 #include "gui/print/printcontroller.h"
@@ -223,7 +224,7 @@ void TestPrint::switchOffWarnsOnTheButton()
     openPanel();
     auto *button = w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel"));
     QVERIFY(button->styleSheet().isEmpty());
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     auto *marks = w->partialPrintPanel()->findChild<QCheckBox *>(QStringLiteral("cbPrintMarks"));
     clickBox(marks);
     QVERIFY(!w->action(QStringLiteral("acPrintMarks"))->isChecked());
@@ -265,7 +266,7 @@ void TestPrint::panelButtons()
     const QList<QCheckBox *> boxes = w->partialPrintPanel()->findChildren<QCheckBox *>();
     for (int i = 0; i < 8; ++i)
         QCOMPARE(boxes.at(i)->isChecked(), before.at(i) == QLatin1Char('1'));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QTest::mouseClick(w->partialPrintPanel()->findChild<QPushButton *>(button), Qt::LeftButton);
     QCOMPARE(ticks(*w), after);
     QCOMPARE(redraws.count(), 1);
@@ -399,15 +400,15 @@ void TestPrint::previewLosesASwitchedOffGroup()
 
     sideSwitch->trigger();
     QCOMPARE(w->viewState()->backSide(), back);
-    QVERIFY(inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QVERIFY(inkAt(dataLayer()->image(), w->preview()->deviceMapping(), from, to, lay.y(id)));
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     w->action(switchName)->trigger();
     QCOMPARE(redraws.count(), 1);
-    QVERIFY(!inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
+    QVERIFY(!inkAt(dataLayer()->image(), w->preview()->deviceMapping(), from, to, lay.y(id)));
     // Turning the blank over and back keeps the group away.
     sideSwitch->trigger();
     sideSwitch->trigger();
-    QVERIFY(!inkAt(dataLayer()->image(), w->previewMapping(), from, to, lay.y(id)));
+    QVERIFY(!inkAt(dataLayer()->image(), w->preview()->deviceMapping(), from, to, lay.y(id)));
 }
 
 // ---------------------------------------------------------------------------
@@ -603,7 +604,7 @@ void TestPrint::autoAdvance()
     QCOMPARE(controller()->autoAdvance(), autoNext);
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
     const QImage previewBefore = dataLayer()->image().copy();
-    QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
+    QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QSignalSpy advance(controller(), &PrintController::advanceRequested);
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(waitUntilIdle());

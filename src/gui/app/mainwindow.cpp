@@ -16,7 +16,9 @@
 #include "gui/app/progresspanel.h"
 #include "gui/print/partswitchcommands.h"
 #include "gui/print/printcontroller.h"
+#include "gui/preview/previewview.h"
 #include "core/util/error.h"
+#include "core/util/numbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,13 +31,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabBar>
@@ -327,12 +329,7 @@ void MainWindow::createActions()
         connect(m_view, &ViewState::tableOptionsChanged, action,
                 [action = action, field = field](const TableOptions &options) { action->setChecked(options.*field); });
     }
-    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] {
-        runGuarded([this] {
-            Redraw();
-            saveStore();
-        });
-    });
+    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] { runGuarded([this] { saveStore(); }); });
     connect(acSideSwitch, &QAction::toggled, m_view, &ViewState::setBackSide);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         acSideSwitch->setChecked(back);
@@ -538,6 +535,7 @@ void MainWindow::createRibbon()
 
     sPageControl1->setCurrentIndex(1);
     m_ribbonPage = 1;
+    sPageControl1->tabBar()->installEventFilter(this);
     connect(sPageControl1, &QTabWidget::currentChanged, this, &MainWindow::ribbonPageChanged);
 
     setMenuWidget(sCoolBar1);
@@ -598,22 +596,7 @@ void MainWindow::createCentralArea()
         m_rowJustChanged = false;
     });
 
-    sScrollBox = new QScrollArea(central);
-    sScrollBox->setObjectName(QStringLiteral("sScrollBox"));
-    sScrollBox->setBackgroundRole(QPalette::Mid);
-    sScrollBox->setWidgetResizable(false);
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("sScrollBoxContent"));
-    PanelPreview = new QWidget(content);
-    PanelPreview->setObjectName(QStringLiteral("PanelPreview"));
-    PanelPreview->setAutoFillBackground(true);
-    PanelPreview->setBackgroundRole(QPalette::Window);  // not the scroll box's grey
-    QPalette white = PanelPreview->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    PanelPreview->setPalette(white);
-    PanelPreview->setGeometry(2, 2, 3000, 2000);
-    content->resize(3004, 2004);
-    sScrollBox->setWidget(content);
+    m_preview = new PreviewView(m_model, m_view, central);
 
     PanelRight = new QFrame(central);
     PanelRight->setObjectName(QStringLiteral("PanelRight"));
@@ -636,7 +619,7 @@ void MainWindow::createCentralArea()
     rightLayout->addWidget(lblHelp2);
 
     row->addWidget(PanelLeft);
-    row->addWidget(sScrollBox, 1);
+    row->addWidget(m_preview, 1);
     row->addWidget(PanelRight);
     setCentralWidget(central);
 }
@@ -689,6 +672,7 @@ void MainWindow::createStatusBar()
     ZoomTrackBar->setFixedWidth(150);
     bar->addPermanentWidget(ZoomTrackBar);
     ZoomTrackBar->hide();
+    ZoomTrackBar->installEventFilter(this);
 
     setStatusBar(bar);
 }
@@ -704,7 +688,6 @@ void MainWindow::createPartialPrinting()
         // The caption warns, even with the panel closed, that printing is partial.
         btnShowPartialPrintPanel->setStyleSheet(parts.allOn() ? QString()
                                                               : QStringLiteral("color: red; font-weight: bold;"));
-        runGuarded([this] { Redraw(); });
     });
     connect(acShowPartialPrintPanel, &QAction::triggered, this, [this] {
         if (!acShowPartialPrintPanel->isChecked()) {
@@ -747,7 +730,7 @@ void MainWindow::placeFloatingPanels()
     const int ribbonBottom = sCoolBar1->geometry().bottom() + 1;
     // The shared data float over the right page of the preview, so the school
     // lines on the left page stay in sight while they are typed.
-    const int previewRight = sScrollBox->mapTo(this, QPoint(sScrollBox->width(), 0)).x();
+    const int previewRight = m_preview->mapTo(this, QPoint(m_preview->width(), 0)).x();
     m_sharedDataPanel->move(qMax(0, previewRight - m_sharedDataPanel->width() - 4), ribbonBottom);
     m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
                               m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
@@ -903,7 +886,7 @@ void MainWindow::showEvent(QShowEvent *event)
     ShowHelp(HelpTexts::HelpStart());
     // Only now: filling the fields from the store must draw nothing.
     attachLiveSchoolPreview();
-    runGuarded([this] { WindowRepaint(); });
+    runGuarded([this] { m_preview->fitToWindow(); });
     const QStringList files = m_filesToOpen;
     m_filesToOpen.clear();
     if (!files.isEmpty()) {
@@ -951,8 +934,11 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (previewEventFilter(watched, event))
-        return true;
+    // The hidden zoom track bar takes its position when the button is let go.
+    if (watched == ZoomTrackBar && event->type() == QEvent::MouseButtonRelease) {
+        runGuarded([this] { m_preview->setZoom(ZoomTrackBar->value() / 100.0f); });
+        return false;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -983,7 +969,6 @@ void MainWindow::lbPupilsClick()
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
     SelectLine(nullptr);
-    Redraw();
 }
 
 void MainWindow::selectNextPupil()
@@ -1007,7 +992,7 @@ void MainWindow::createSharedDataPanels()
     auto follow = [this](auto field) {
         return [this, field](const auto &value) {
             m_model.groupData.*field = value;
-            Redraw();
+            m_preview->redraw();
         };
     };
     connect(shared, &SharedDataPanel::studyStartEdited, this, follow(&GroupData::studyStart));
@@ -1035,7 +1020,7 @@ void MainWindow::createSharedDataPanels()
 void MainWindow::createFontCommands()
 {
     m_fontsController = new FontsController(m_model.fonts, this);
-    connect(m_fontsController, &FontsController::redrawRequested, this, &MainWindow::Redraw);
+    connect(m_fontsController, &FontsController::redrawRequested, m_preview, &PreviewView::redraw);
     for (QAction *item : FontsMenu->actions()) {
         if (FieldFonts::isRole(item->data().toInt()))
             connect(item, &QAction::triggered, m_fontsController,
@@ -1062,7 +1047,7 @@ void MainWindow::toggleSharedData(bool shown)
     // else keeps what was typed.
     m_sharedDataPanel->hide();
     m_backSharedDataPanel->hide();
-    eraseSchoolLines();
+    m_preview->eraseSchoolLines();
     reloadSchoolLines();
 }
 
@@ -1078,7 +1063,7 @@ void MainWindow::acceptSharedData()
     s.professionLine3 = typed.professionLine3;
     saveStore();
     ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
-    Redraw();
+    m_preview->redraw();
     m_backSharedDataPanel->hide();
     m_sharedDataPanel->hide();
     acSharedData->setChecked(false);
@@ -1170,3 +1155,60 @@ void MainWindow::saveStore()
 
 // ---------------------------------------------------------------------------
 // Work of other subsystems, reached from the shell
+
+// ---------------------------------------------------------------------------
+// Preview
+
+RenderRequest MainWindow::renderRequest() const
+{
+    return m_preview->renderRequest();
+}
+
+void MainWindow::createPreview()
+{
+    connect(m_preview, &PreviewView::contextMenuRequested, this, [this](const QPoint &at) {
+        (m_view->backSide() ? BackPopupMenu : MainPopupMenu)->popup(at);
+    });
+    connect(m_preview, &PreviewView::dataLayerPressed, this, [this] {
+        runGuarded([this] {
+            if (acShowPartialPrintPanel->isChecked())
+                acShowPartialPrintPanel->trigger();
+            SelectLine(nullptr);
+        });
+    });
+    connect(m_preview, &PreviewView::attestationLinesEntered, this, [this](const QStringList &lines) {
+        if (Graduate *graduate = m_model.graduate(m_view->currentRow()))
+            graduate->attestationResults = lines;
+    });
+    connect(m_preview, &PreviewView::zoomChanged, this, [this](float zoom) {
+        RescaleLines();
+        const QString text = m_preview->zoomText();
+        m_statusPanels[3]->setText(text);
+        ZoomTrackBar->setToolTip(text);
+        QSignalBlocker block(ZoomTrackBar);
+        ZoomTrackBar->setValue(Numbers::nearest(double(zoom) * 100));
+    });
+    connect(m_preview, &PreviewView::blankRebuilt, this, &MainWindow::ShowLayoutLines);
+    connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
+        if (back)
+            ShowHelp(HelpTexts::HelpBackSide());
+        else
+            ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+    });
+    // Ctrl + wheel zooms over any control of the window, not only the preview.
+    m_preview->watchWheelIn(this);
+}
+
+// The school lines are shown on the preview while they are typed.
+void MainWindow::attachLiveSchoolPreview()
+{
+    connect(m_sharedDataPanel, &SharedDataPanel::schoolLineEdited, this, [this](int line, const QString &text) {
+        liveSchoolPreview(line == 1 ? LineId::School1 : LineId::School2, text);
+    });
+}
+
+void MainWindow::liveSchoolPreview(LineId line, const QString &text)
+{
+    m_preview->drawTypedSchoolLine(line, m_lastSchoolText, text);
+    m_lastSchoolText = text;
+}

@@ -3,7 +3,6 @@
 #include "gui/layout/prevpos.h"
 #include "core/document/document.h"
 #include "core/document/viewstate.h"
-#include "core/render/devicemapping.h"
 #include "core/render/renderer.h"
 
 #include <functional>
@@ -21,7 +20,6 @@ class QFrame;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QScrollArea;
 class QSlider;
 class QTabWidget;
 class QTimer;
@@ -35,10 +33,9 @@ class ImportController;
 class LayoutDialog;
 class LayoutLineItem;
 class PartialPrintPanel;
-class PreviewLayer;
+class PreviewView;
 class PrintController;
 class ProgressPanel;
-class QPlainTextEdit;
 class SharedDataPanel;
 class UpdateController;
 
@@ -63,10 +60,9 @@ public:
     Document &model() { return m_model; }
     const Document &model() const { return m_model; }
     ViewState *viewState() const { return m_view; }
+    PreviewView *preview() const { return m_preview; }
     // The side shown of the selected graduate, with the switches and options in force.
     RenderRequest renderRequest() const;
-    // What the last table of subjects drawn on the preview found.
-    const RenderResult &lastRender() const { return m_lastRender; }
 
     // The layout file in use; empty for the built-in layout.
     QString lastFileName() const { return m_lastFileName; }
@@ -102,9 +98,6 @@ public:
 
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
 
-    // The redraw of the side shown; every change of data ends here.
-    void Redraw();
-
 
     // Layout (mainwindow_layout.cpp).
     LayoutDialog *settingsForm() const;
@@ -128,26 +121,6 @@ public:
     // it is handled after the dialog's handler has returned.
     void postLayoutApplied();
     void LayoutApplied();
-    // Preview rebuilds: the panel and imitation of the side shown (blank), and
-    // that after the layers were reset (full).
-    void BlankRebuild();
-    void FullPreviewRebuild();
-
-    // Preview.
-    void ApplyZoom(QObject *sender);
-    float FitToWindow();
-    // The preview panel that fits a scroll box's client area, keeping the page's proportions.
-    static QSize fitPanelSize(const QSize &client, int pageWidth, int pageHeight);
-    void WindowRepaint();  // fit to the window, rebuild the preview, redraw
-    void zoomByWheel(int notches);
-    void ZoomTrackBarMouseUp();
-    void acSideSwitchExecute();
-    void acBlankAppearanceExecute();
-    void ImgPreviewClick();
-    DeviceMapping previewMapping() const;
-    // The preview's zoom and its scale in pixels per millimetre.
-    PreviewMapping &previewZoom() { return m_previewMapping; }
-    bool entryFieldShown() const { return m_entryFieldShown; }
     // Calibrating on the preview (mainwindow_editing.cpp): the pointer on a
     // layout line, the arrow keys, undo and the layout commands.
     void ImgLineMouseDown(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
@@ -177,12 +150,6 @@ public:
 
     QAction *action(const QString &name) const;
     QLabel *statusPanel(int index) const;
-
-signals:
-    // Emitted after each redraw of the preview, for views and tests that follow it.
-    void previewRedrawn();
-    // Emitted after each rebuild of the grey blank.
-    void blankRebuilt();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -227,20 +194,14 @@ private:
     void showLayoutModified(bool on);
     // Fields to lines after lines were moved, so linked lines follow.
     void displayAndApplyLayout();
-    bool previewEventFilter(QObject *watched, QEvent *event);
-    void scheduleWindowRepaint();
-    QSize pageSizeInPixels() const;
-    void setPanelSize(const QSize &size);
     void attachLiveSchoolPreview();
     void liveSchoolPreview(LineId line, const QString &text);
     bool saveStoreQuietly(QString *error = nullptr);
-    void eraseSchoolLines();
     void connectHelpAndUpdates();
 
     Document m_model;
     ViewState *m_view = nullptr;
-    PreviewMapping m_previewMapping;
-    RenderResult m_lastRender;
+    PreviewView *m_preview = nullptr;
     QString m_lastFileName;
     QString m_helpText;
     bool m_shownOnce = false;
@@ -313,18 +274,7 @@ private:
     QFrame *PanelRight = nullptr;
     QLabel *lblHelp1 = nullptr;
     QLabel *lblHelp2 = nullptr;
-    QScrollArea *sScrollBox = nullptr;
-    QWidget *PanelPreview = nullptr;
-    PreviewLayer *ImgBlank = nullptr;
-    PreviewLayer *ImgPreview = nullptr;
-    QPlainTextEdit *mmDPA = nullptr;
-    bool m_entryFieldShown = false;
     bool m_rowJustChanged = false;
-    int m_wheelRemainder = 0;
-    const QEvent *m_lastWheel = nullptr;
-    quint64 m_lastWheelTime = 0;
-    bool m_repaintPending = false;
-    QFont m_dataLayerFont = QFont(QStringLiteral("Times New Roman"));
     QString m_lastSchoolText;
 
     QWidget *sStatusBar = nullptr;

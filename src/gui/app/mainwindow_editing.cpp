@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include "gui/dialogs/messagebox.h"
+#include "gui/preview/previewview.h"
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layoutlineitem.h"
 #include "core/util/numbers.h"
@@ -104,7 +105,7 @@ void MainWindow::createLayoutEditing()
                 m_arrowDownModifiers = key->modifiers();
             }
             // The scroll box would scroll away from the line being nudged.
-            return target == PanelPreview && m_activeLine && isArrow(key->key());
+            return target == m_preview->panel() && m_activeLine && isArrow(key->key());
         }
         // Holding a key down moves the line once, on the real release.
         if (key->isAutoRepeat())
@@ -145,12 +146,12 @@ void MainWindow::ImgLineMouseMove(LayoutLineItem *line, const QPoint &pos)
     // else moves or is drawn until the button is released.
     if (line->lineKind() != LineKind::XLinked) {
         const double left = pos.x() + line->x() - m_dragPress.x();
-        line->setX(Numbers::nearest(left / double(m_previewMapping.scaleX())));
+        line->setX(Numbers::nearest(left / double(m_preview->mapping().scaleX())));
     }
     if (line->lineKind() != LineKind::YLinked) {
         // + 4: the control's top lies 4 pixels above the line itself.
         const double top = pos.y() + line->y() - m_dragPress.y() + 4;
-        line->setY(Numbers::nearest(top / double(m_previewMapping.scaleY())));
+        line->setY(Numbers::nearest(top / double(m_preview->mapping().scaleY())));
     }
     ActionList32Update();
 }
@@ -218,8 +219,8 @@ void MainWindow::CommitLayoutChange(LayoutLineItem *line, int oldX, double oldY)
     setLayoutModified(true);
     PushUndo(line, oldX, oldY);
     displayAndApplyLayout();
-    FullPreviewRebuild();
-    Redraw();
+    m_preview->rebuild();
+    m_preview->redraw();
 }
 
 void MainWindow::PushUndo(LayoutLineItem *line, int oldX, double oldY)
@@ -275,8 +276,8 @@ void MainWindow::acUndoExecute()
     top.Line->setX(top.OldX);
     top.Line->setY(top.OldY);
     displayAndApplyLayout();
-    FullPreviewRebuild();
-    Redraw();
+    m_preview->rebuild();
+    m_preview->redraw();
     m_undoStack.removeLast();
     if (m_undoStack.isEmpty()) {
         acUndo->setEnabled(false);
@@ -305,8 +306,8 @@ void MainWindow::acRestoreDefaultBlankExecute()
     UpdateCaption();
     acRestoreDefaultBlank->setEnabled(false);
     setLayoutModified(false);
-    FullPreviewRebuild();
-    Redraw();
+    m_preview->rebuild();
+    m_preview->redraw();
     MessageBox::information(this, QStringLiteral("Встановлені налаштування макету за замовчуванням"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layoutlineitem.h"
+#include "gui/preview/previewview.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -65,15 +66,15 @@ void MainWindow::CreateLayoutLines()
         switch (spec.kind) {
         case LineKind::Plain:
             line = new LayoutLineItem(name, spec.backSide, edit(spec.xField), edit(spec.yField), spec.length,
-                                values, &m_previewMapping, PanelPreview);
+                                values, &m_preview->mapping(), m_preview->panel());
             break;
         case LineKind::XLinked:
             line = new XLinkedLineItem(name, spec.backSide, layoutLine(spec.assoc), edit(spec.yField),
-                                    spec.length, values, &m_previewMapping, PanelPreview);
+                                    spec.length, values, &m_preview->mapping(), m_preview->panel());
             break;
         case LineKind::YLinked:
             line = new YLinkedLineItem(name, spec.backSide, layoutLine(spec.assoc), edit(spec.xField),
-                                    spec.length, values, &m_previewMapping, PanelPreview);
+                                    spec.length, values, &m_preview->mapping(), m_preview->panel());
             break;
         }
         m_lines[size_t(spec.id)] = line;
@@ -83,7 +84,7 @@ void MainWindow::CreateLayoutLines()
         connect(line, &LayoutLineItem::mouseUp, this, &MainWindow::ImgLineMouseUp);
     }
     // The keys that move the active line reach the panel that holds the lines.
-    PanelPreview->setFocusPolicy(Qt::ClickFocus);
+    m_preview->panel()->setFocusPolicy(Qt::ClickFocus);
     connect(acSideSwitch, &QAction::toggled, this, &MainWindow::ShowLayoutLines);
     connect(acBlankAppearance, &QAction::toggled, this, &MainWindow::ShowLayoutLines);
 }
@@ -99,8 +100,8 @@ void MainWindow::AfterLayoutOpened()
 {
     acRestoreDefaultBlank->setEnabled(true);
     UpdateCaption();
-    BlankRebuild();
-    Redraw();
+    m_preview->rebuildBlank();
+    m_preview->redraw();
 }
 
 void MainWindow::SelectLine(LayoutLineItem *line)
@@ -111,7 +112,7 @@ void MainWindow::SelectLine(LayoutLineItem *line)
         l->SetGrey();
     m_activeLine = line;
     if (line) {
-        PanelPreview->setFocus();
+        m_preview->panel()->setFocus();
         line->SetBlack();
     }
     ActionList32Update();
@@ -152,7 +153,7 @@ void MainWindow::postLayoutApplied()
 
 void MainWindow::LayoutApplied()
 {
-    BlankRebuild();
-    Redraw();
+    m_preview->rebuildBlank();
+    m_preview->redraw();
     UpdateCaption();
 }
