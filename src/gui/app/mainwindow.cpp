@@ -5,6 +5,8 @@
 #include "gui/app/helptexts.h"
 #include "gui/app/messagebox.h"
 #include "gui/app/ribbonbutton.h"
+#include "gui/layout/layoutdialog.h"
+#include "gui/layout/layouteditor.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
 #include "core/util/error.h"
@@ -33,6 +35,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -99,10 +102,9 @@ MainWindow::MainWindow(QWidget *parent)
     createSharedDataPanels();
     createPartialPrintPanel();
     createPreview();
-    createLayoutEditing();
+    createLayoutEditor();
     createWaitPanel();
     createPrintCommands();
-    connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
 
     m_fontDlg = new FontDialog(this);
     connect(m_fontDlg, &FontDialog::applyClicked, this, &MainWindow::FontDlgApply);
@@ -135,6 +137,67 @@ QAction *MainWindow::action(const QString &name) const
 QLabel *MainWindow::statusPanel(int index) const
 {
     return index >= 0 && index < 5 ? m_statusPanels[index] : nullptr;
+}
+
+void MainWindow::createLayoutEditor()
+{
+    m_layoutEditor = new LayoutEditor(&m_model, m_view, PanelPreview, &m_previewMapping, this);
+    auto guarded = [this](void (LayoutEditor::*command)()) {
+        return [this, command] { runGuarded([this, command] { (m_layoutEditor->*command)(); }); };
+    };
+    connect(acUndo, &QAction::triggered, this, guarded(&LayoutEditor::undo));
+    connect(acSaveBlankSettings, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_layoutEditor->save(); }); });
+    connect(acRestoreDefaultBlank, &QAction::triggered, this, guarded(&LayoutEditor::restoreDefaults));
+    connect(acOpenBlank, &QAction::triggered, this, guarded(&LayoutEditor::open));
+    connect(acBlankSettings, &QAction::triggered, this, guarded(&LayoutEditor::showDialog));
+    connect(m_layoutEditor->undoStack(), &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
+    connect(m_layoutEditor, &LayoutEditor::canRestoreDefaultsChanged, acRestoreDefaultBlank,
+            &QAction::setEnabled);
+    connect(m_layoutEditor, &LayoutEditor::statusTextChanged, m_statusPanels[2], &QLabel::setText);
+    connect(m_layoutEditor, &LayoutEditor::fileNameChanged, this, &MainWindow::UpdateCaption);
+    connect(m_layoutEditor, &LayoutEditor::linePressed, this, [this] {
+        if (acShowPartialPrintPanel->isChecked())
+            acShowPartialPrintPanel->trigger();
+    });
+    connect(m_layoutEditor, &LayoutEditor::lineMoved, this, [this] {
+        QWidget *maket = sPageControl1->findChild<QWidget *>(QStringLiteral("tshMaket"));
+        if (maket && sPageControl1->currentWidget() != maket)
+            sPageControl1->setCurrentWidget(maket);
+    });
+    connect(m_layoutEditor, &LayoutEditor::linesPlaced, this, [this] {
+        runGuarded([this] {
+            FullPreviewRebuild();
+            Redraw();
+        });
+    });
+    connect(m_layoutEditor, &LayoutEditor::layoutReplaced, this, [this] {
+        runGuarded([this] {
+            UpdateCaption();
+            BlankRebuild();
+            Redraw();
+        });
+    });
+    connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
+    // The reminder is a button: a click on it saves.
+    lblModified->installEventFilter(this);
+}
+
+void MainWindow::showLayoutModified(bool on)
+{
+    acSaveBlankSettings->setEnabled(on);
+    lblModified->setVisible(on);
+    m_statusPanels[1]->setText(on ? QStringLiteral("Зміни макету бланку не збережені !") : QString());
+}
+
+QString MainWindow::lastFileName() const
+{
+    return m_layoutEditor->fileName();
+}
+
+void MainWindow::setLastFileName(const QString &path)
+{
+    m_layoutEditor->setFileName(path);
 }
 
 void MainWindow::runGuarded(const std::function<void()> &command)
@@ -780,9 +843,10 @@ QString MainWindow::settingsDialogCaption(const QString &lastFileName)
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(windowCaption(m_lastFileName, m_importedFileName));
-    if (m_settingsDialog)
-        m_settingsDialog->setWindowTitle(settingsDialogCaption(m_lastFileName));
+    const QString layoutFile = m_layoutEditor ? m_layoutEditor->fileName() : QString();
+    setWindowTitle(windowCaption(layoutFile, m_importedFileName));
+    if (LayoutDialog *dialog = m_layoutEditor ? m_layoutEditor->dialog() : nullptr)
+        dialog->setWindowTitle(settingsDialogCaption(layoutFile));
 }
 
 void MainWindow::ShowWaitPanel(bool show, const QString &status)
@@ -802,9 +866,9 @@ void MainWindow::ShowWaitPanel(bool show, const QString &status)
     }
 }
 
-void MainWindow::setSettingsDialog(QDialog *dialog)
+void MainWindow::setSettingsDialog(LayoutDialog *dialog)
 {
-    m_settingsDialog = dialog;
+    m_layoutEditor->setDialog(dialog);
     UpdateCaption();
 }
 
@@ -825,7 +889,7 @@ void MainWindow::openFile(const QString &path)
         ImportWorkbook(path);
         return;
     case DroppedFileKind::Layout:
-        LoadLayoutFile(path);
+        m_layoutEditor->openFile(path);
         return;
     case DroppedFileKind::Refused:
         MessageBox::error(this, QStringLiteral("Це не файл Excel та не файл налаштуваннь макету бланка"));
@@ -893,7 +957,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    if (!m_layoutEditor->maybeClose()) {
         event->ignore();
         return;
     }
@@ -928,6 +992,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == lblModified &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        // The label takes the press, so the release comes back to it.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease && lblModified->rect().contains(me->position().toPoint()))
+            acSaveBlankSettings->trigger();
+        return true;
+    }
     if (previewEventFilter(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
@@ -959,7 +1033,7 @@ void MainWindow::lbPupilsClick()
     m_view->setCurrentRow(lbPupils->currentRow());
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
-    SelectLine(nullptr);
+    m_layoutEditor->clearSelection();
     Redraw();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/layout/prevpos.h"
 #include "core/document/document.h"
 #include "core/document/viewstate.h"
 #include "core/render/devicemapping.h"
@@ -34,8 +33,8 @@ class QUrl;
 struct StoreOptions;
 class BackSharedDataPanel;
 class LayoutDialog;
+class LayoutEditor;
 class FontDialog;
-class LayoutLineItem;
 class PartialPrintPanel;
 class PreviewLayer;
 class QPlainTextEdit;
@@ -70,8 +69,8 @@ public:
     const RenderResult &lastRender() const { return m_lastRender; }
 
     // The layout file in use; empty for the built-in layout.
-    QString lastFileName() const { return m_lastFileName; }
-    void setLastFileName(const QString &path) { m_lastFileName = path; }
+    QString lastFileName() const;
+    void setLastFileName(const QString &path);
     // The assessment sheet imported last.
     QString importedFileName() const { return m_importedFileName; }
     // Set by the wait panel's "Зупинити"; long work polls it.
@@ -90,7 +89,7 @@ public:
     void ShowWaitPanel(bool show, const QString &status);
 
     // The dialogs created once at start-up after the main window.
-    void setSettingsDialog(QDialog *dialog);
+    void setSettingsDialog(LayoutDialog *dialog);
     void setAboutBox(QDialog *dialog);
 
     // A file dropped on the window or given on the command line.
@@ -152,28 +151,8 @@ public:
     static QString templateFileName();
     static QString importFilter();
 
-    // Layout (mainwindow_layout.cpp).
-    LayoutDialog *settingsForm() const;
-    void LoadStartLayout();
-    void CreateLayoutLines();
-    // A layout file dropped on the window or named on the command line.
-    void LoadLayoutFile(const QString &path);
-    void AfterLayoutOpened();
-    void SelectLine(LayoutLineItem *line);
-    LayoutLineItem *activeLine() const { return m_activeLine; }
-    void RescaleLines();
-    // The line controls follow the layout values after they changed in bulk.
-    void SyncLayoutLines();
-    // Front lines only while the spread is shown, back lines only while the
-    // back side is, and either only with the blank imitation on.
-    void ShowLayoutLines();
-    LayoutLineItem *layoutLine(LineId id) const { return m_lines[size_t(id)]; }
-    const QList<LayoutLineItem *> &spreadLines() const { return m_spreadLines; }
-    const QList<LayoutLineItem *> &backLines() const { return m_backLines; }
-    // The layout dialog's notification that a layout was applied: queued, so
-    // it is handled after the dialog's handler has returned.
-    void postLayoutApplied();
-    void LayoutApplied();
+    // Calibrating the layout on the preview, and the layout commands.
+    LayoutEditor *layoutEditor() const { return m_layoutEditor; }
     // Preview rebuilds: the panel and imitation of the side shown (blank), and
     // that after the layers were reset (full).
     void BlankRebuild();
@@ -194,38 +173,11 @@ public:
     // The preview's zoom and its scale in pixels per millimetre.
     PreviewMapping &previewZoom() { return m_previewMapping; }
     bool entryFieldShown() const { return m_entryFieldShown; }
-    // Calibrating on the preview (mainwindow_editing.cpp): the pointer on a
-    // layout line, the arrow keys, undo and the layout commands.
-    void ImgLineMouseDown(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
-    void ImgLineMouseMove(LayoutLineItem *line, const QPoint &pos);
-    void ImgLineMouseUp(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
-    // A key released anywhere in the window; `target` is the control that
-    // has it, `modifiers` those held when the key went down.
-    void FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers);
-    void CommitLayoutChange(LayoutLineItem *line, int oldX, double oldY);
-    void PushUndo(LayoutLineItem *line, int oldX, double oldY);
-    // Creating the settings dialog starts the undo history afresh.
-    void clearUndoStack();
-    const QVector<TPrevPos> &undoStack() const { return m_undoStack; }
-    bool layoutModified() const;
-    void acUndoExecute();
-    // Whether the layout went into a file.
-    bool acSaveBlankSettingsExecute();
-    void acRestoreDefaultBlankExecute();
-    void acOpenBlankExecute();
-    void acBlankSettingsExecute();
-    // The active line's place in the status bar.
-    void ActionList32Update();
-    static QString activeLineStatus(int x, double y, const QLocale &locale = QLocale());
-
     // Settings store.
     enum class StoreScope { Full, SchoolLinesOnly };
     void LoadStore(StoreScope scope);
     void SaveStore();  // a failure is reported to the user
     StoreOptions storeOptions() const;
-
-    // Unsaved layout changes may keep the window open.
-    bool FormCloseQuery();
 
     // Help and updates.
     void UpdateTimerTimer();
@@ -266,13 +218,8 @@ private:
     void runGuarded(const std::function<void()> &command);
     void createSharedDataPanels();
     void createPreview();
-    void createLayoutEditing();
-    void loadLayoutSettings(const QString &path);
-    void applyLayoutSettings();
-    void setLayoutModified(bool on);
+    void createLayoutEditor();
     void showLayoutModified(bool on);
-    // Fields to lines after lines were moved, so linked lines follow.
-    void displayAndApplyLayout();
     bool previewEventFilter(QObject *watched, QEvent *event);
     void scheduleWindowRepaint();
     QSize pageSizeInPixels() const;
@@ -294,7 +241,6 @@ private:
     ViewState *m_view = nullptr;
     PreviewMapping m_previewMapping;
     RenderResult m_lastRender;
-    QString m_lastFileName;
     QString m_importedFileName;
     bool m_stopRequested = false;
     bool m_importing = false;
@@ -305,19 +251,7 @@ private:
     QStringList m_filesToOpen;
     int m_ribbonPage = 1;
 
-    QPointer<QDialog> m_settingsDialog;
-    std::array<LayoutLineItem *, LineCount> m_lines{};
-    QList<LayoutLineItem *> m_spreadLines;
-    QList<LayoutLineItem *> m_backLines;
-    LayoutLineItem *m_activeLine = nullptr;
-    QVector<TPrevPos> m_undoStack;
-    // The pressed point within the dragged line and where the line stood.
-    QPoint m_dragPress;
-    int m_dragOldX = 0;
-    double m_dragOldY = 0.0;
-    // The arrow key last pressed and the modifiers held at that moment.
-    int m_arrowDown = 0;
-    Qt::KeyboardModifiers m_arrowDownModifiers;
+    LayoutEditor *m_layoutEditor = nullptr;
     QPointer<QDialog> m_aboutBox;
     FontDialog *m_fontDlg = nullptr;
 

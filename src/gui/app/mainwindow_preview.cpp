@@ -4,7 +4,7 @@
 
 #include "gui/app/helptexts.h"
 #include "gui/shareddata/shareddatapanels.h"
-#include "gui/layout/layoutlineitem.h"
+#include "gui/layout/layouteditor.h"
 #include "core/render/drawsurface.h"
 #include "core/render/renderer.h"
 #include "gui/preview/previewlayer.h"
@@ -139,7 +139,7 @@ void MainWindow::BlankRebuild()
         if (!back)
             mmDPA->move(entry);
     }
-    ShowLayoutLines();
+    m_layoutEditor->showLines();
     ImgBlank->update();
     emit blankRebuilt();
 }
@@ -163,7 +163,7 @@ void MainWindow::ApplyZoom(QObject *sender)
     entryFont.setPointSize(qMax(1, Numbers::nearest(12 * double(zoom))));
     mmDPA->setFont(entryFont);
     mmDPA->resize(Numbers::nearest(370 * double(zoom)), Numbers::nearest(105 * double(zoom)));
-    RescaleLines();
+    m_layoutEditor->rescale();
     const QString zoomText = QStringLiteral("Масштаб %1%").arg(qRound(double(zoom) * 100));
     m_statusPanels[3]->setText(zoomText);
     ZoomTrackBar->setToolTip(zoomText);
@@ -255,7 +255,7 @@ void MainWindow::acSideSwitchExecute()
         m_lastRender.hint.clear();
         ImgPreview->setToolTip(QString());
     }
-    ShowLayoutLines();
+    m_layoutEditor->showLines();
     BlankRebuild();
     Redraw();
     if (back)
@@ -269,14 +269,14 @@ void MainWindow::acBlankAppearanceExecute()
     const bool on = m_view->blankShown();
     ImgBlank->setVisible(on);
     ImgPreview->setWhiteSeeThrough(on);
-    ShowLayoutLines();
+    m_layoutEditor->showLines();
 }
 
 void MainWindow::ImgPreviewClick()
 {
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
-    SelectLine(nullptr);
+    m_layoutEditor->clearSelection();
     if (m_view->backSide() || m_lastRender.attestation == AttestationEntry::NotApplicable)
         return;
     if (!m_entryFieldShown) {

@@ -1,6 +1,7 @@
 // The settings store as the window uses it: what a load sets and what a save collects.
 #include "gui/app/mainwindow.h"
 #include "gui/app/messagebox.h"
+#include "gui/layout/layouteditor.h"
 #include "core/document/settingsstore.h"
 #include "gui/shareddata/shareddatapanels.h"
 
@@ -11,7 +12,7 @@
 StoreOptions MainWindow::storeOptions() const
 {
     StoreOptions options;
-    options.LastFileName = m_lastFileName;
+    options.LastFileName = m_layoutEditor->fileName();
     options.AutoNext = cbAutoNext->isChecked();
     options.AutoCheckUpdate = cbAutoCheckUpdate->isChecked();
     options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
@@ -29,12 +30,11 @@ void MainWindow::LoadStore(StoreScope scope)
     }
     SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
     m_storeLoaded = true;
-    m_lastFileName = options.LastFileName;
     mDpaAfterSubjects->setChecked(options.attestationAfterSubjects);
     cbAutoNext->setChecked(options.AutoNext);
     cbAutoCheckUpdate->setChecked(options.AutoCheckUpdate);
     setSharedFields();
-    LoadStartLayout();
+    m_layoutEditor->loadStartLayout(options.LastFileName);
 }
 
 bool MainWindow::saveStoreQuietly(QString *error)
