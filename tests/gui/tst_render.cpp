@@ -5,6 +5,7 @@
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/shareddata/shareddatapanels.h"
+#include "gui/layout/layouteditor.h"
 #include "gui/layout/layoutlineitem.h"
 #include "core/render/renderer.h"
 #include "gui/preview/previewlayer.h"
@@ -1039,8 +1040,15 @@ void TestRender::fitPanel()
     QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image().height(), fitted.height());
 
     // A layout with a wider page: after it is applied both layers cover the wider panel.
-    w->model().layout.pageWidth = 250;
-    w->LayoutApplied();
+    QTemporaryDir dir;
+    const QString wider = dir.filePath(QStringLiteral("wide.blf"));
+    {
+        QFile f(wider);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[NonLinesData]\r\nPageWidth=250\r\n");
+    }
+    w->openFile(wider);
+    QCOMPARE(w->model().layout.pageWidth, 250);
     const int wide = w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->width();
     QCOMPARE(wide, qRound(250 * w->previewZoom().scaleX()));
     QCOMPARE(w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"))->image().width(), wide);
@@ -1099,7 +1107,7 @@ void TestRender::trackBarAndRepaint()
     QTest::mouseRelease(bar, Qt::LeftButton);
     QCOMPARE(w->previewZoom().zoomFactor(), 0.8f);
     QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 80%"));
-    QCOMPARE(w->layoutLine(LineId::Series)->x(), w->previewZoom().toPixelsX(30));
+    QCOMPARE(w->layoutEditor()->line(LineId::Series)->x(), w->previewZoom().toPixelsX(30));
 
     // A repaint of the window fits the preview again and redraws the data.
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
@@ -1116,21 +1124,21 @@ void TestRender::sidesAndBlankAppearance()
     auto *data = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
     QVERIFY(blank->isVisible());
     QVERIFY(data->whiteSeeThrough());
-    QVERIFY(w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(w->layoutEditor()->line(LineId::Series)->isVisible());
 
     QSignalSpy redraws(w.get(), &MainWindow::previewRedrawn);
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
     QVERIFY(!blank->isVisible());
     QVERIFY(!data->whiteSeeThrough());
-    QVERIFY(!w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(!w->layoutEditor()->line(LineId::Series)->isVisible());
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
     QVERIFY(blank->isVisible());
-    QVERIFY(w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(w->layoutEditor()->line(LineId::Series)->isVisible());
     QCOMPARE(redraws.count(), 0);
 
     w->action(QStringLiteral("acSideSwitch"))->trigger();
-    QVERIFY(w->layoutLine(LineId::IssueDay)->isVisible());
-    QVERIFY(!w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(w->layoutEditor()->line(LineId::IssueDay)->isVisible());
+    QVERIFY(!w->layoutEditor()->line(LineId::Series)->isVisible());
     QVERIFY(data->toolTip().contains(QStringLiteral("Виключення - реєстраційний номер")));
     QCOMPARE(w->helpText(), HelpTexts::HelpBackSide().constFirst() + QStringLiteral("\r\r"));
     QCOMPARE(redraws.count(), 1);
@@ -1186,11 +1194,11 @@ void TestRender::attestationEntryField()
     m.graduates[0].attestationResults = {"11"};
     w->Redraw();
     QCOMPARE(w->lastRender().attestation, AttestationEntry::NotApplicable);
-    w->SelectLine(w->layoutLine(LineId::Series));
+    w->layoutEditor()->selectLine(w->layoutEditor()->line(LineId::Series));
     w->action(QStringLiteral("acShowPartialPrintPanel"))->trigger();
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(!field->isVisible());
-    QVERIFY(!w->activeLine());
+    QVERIFY(!w->layoutEditor()->activeLine());
     QVERIFY(!w->action(QStringLiteral("acShowPartialPrintPanel"))->isChecked());
 }
 
