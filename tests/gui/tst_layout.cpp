@@ -3,7 +3,9 @@
 #include "gui/app/mainwindow.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
+#include "core/document/document.h"
 #include "core/document/settingsstore.h"
+#include "core/document/viewstate.h"
 #include "core/layout/blanklayout.h"
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layouteditor.h"
@@ -86,6 +88,26 @@ QImage renderLine(LayoutLineItem *line)
     return img;
 }
 
+// The layout editor on a bare panel, without the main window.
+struct BareEditor
+{
+    Document document;
+    ViewState view;
+    QWidget panel;
+    PreviewMapping mapping{96};
+    std::unique_ptr<LayoutEditor> editor;
+
+    BareEditor()
+    {
+        mapping.setZoomFactor(1.0f);
+        panel.resize(800, 600);
+        editor = std::make_unique<LayoutEditor>(&document, &view, &panel, &mapping);
+        editor->loadStartLayout(QString());
+        panel.show();
+    }
+    int pixels(double mm) const { return qRound(mm * double(mapping.scaleX())); }
+};
+
 } // namespace
 
 class TestLayout : public QObject
@@ -121,6 +143,10 @@ private slots:
     void greyAndActiveLooks();
     void spinFieldsStep_data();
     void spinFieldsStep();
+
+    // The editor and the dialog without the window.
+    void editorOnABarePanel();
+    void editorAndDialogRoundTrip();
 
     // The window and the dialog.
     void dialogHasEveryField();
@@ -708,6 +734,154 @@ void TestLayout::spinFieldsStep()
 }
 
 // ---------------------------------------------------------------------------
+
+void TestLayout::editorOnABarePanel()
+{
+    BareEditor bare;
+    QVERIFY(QTest::qWaitForWindowActive(&bare.panel));
+    LayoutEditor &editor = *bare.editor;
+    QSignalSpy placed(&editor, &LayoutEditor::linesPlaced);
+    QSignalSpy moved(&editor, &LayoutEditor::lineMoved);
+    QSignalSpy status(&editor, &LayoutEditor::statusTextChanged);
+    LayoutLineItem *seria = editor.line(LineId::Series);
+    QVERIFY(seria->isVisible());
+    QVERIFY(!editor.line(LineId::IssueDay)->isVisible());
+    QVERIFY(!editor.canRestoreDefaults());
+
+    // A drag shows the line where it would go and writes nothing until the
+    // button is released; then the move is placed once, linked lines with it.
+    const QPoint grab(6, 4);
+    QTest::mousePress(seria, Qt::LeftButton, {}, grab);
+    QCOMPARE(editor.activeLine(), seria);
+    QCOMPARE(status.last().constFirst().toString(),
+             QStringLiteral("Активна линія - зліва: 30 мм; зверху: 22,0 мм"));
+    QTest::mouseMove(seria, grab + QPoint(bare.pixels(2), bare.pixels(3)));
+    QCOMPARE(seria->xMm(), 32);
+    QCOMPARE(seria->yMm(), 25.0);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 22.0);
+    QCOMPARE(editor.line(LineId::Number)->yMm(), 22.0);
+    QCOMPARE(placed.count(), 0);
+    QTest::mouseRelease(seria, Qt::LeftButton, {}, grab);
+    QCOMPARE(bare.document.layout.x(LineId::Series), 32);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 25.0);
+    QCOMPARE(bare.document.layout.y(LineId::Number), 25.0);
+    QCOMPARE(editor.line(LineId::Number)->yMm(), 25.0);
+    QCOMPARE(placed.count(), 1);
+    QCOMPARE(moved.count(), 1);
+    QVERIFY(bare.view.layoutModified());
+    QVERIFY(editor.canRestoreDefaults());
+    QCOMPARE(editor.undoStack()->count(), 1);
+
+    // Keys typed on the panel move the active line; Ctrl counts when the
+    // arrow went down.
+    QVERIFY(bare.panel.hasFocus());
+    QTest::keyPress(&bare.panel, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyRelease(&bare.panel, Qt::Key_Up, Qt::NoModifier);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 24.8);
+    QCOMPARE(editor.undoStack()->count(), 2);
+
+    // An arrow typed into a field on the panel stays there, even when the
+    // field lets it pass up to the panel.
+    auto *typed = new QLineEdit(&bare.panel);
+    typed->show();
+    typed->setFocus();
+    QVERIFY(typed->hasFocus());
+    QTest::keyClick(typed, Qt::Key_Up);
+    QTest::keyClick(typed, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 24.8);
+    QCOMPARE(editor.undoStack()->count(), 2);
+
+    // Undo goes back move by move; with nothing left the layout is as saved.
+    editor.undo();
+    QCOMPARE(bare.document.layout.y(LineId::Series), 25.0);
+    QVERIFY(bare.view.layoutModified());
+    editor.undo();
+    QCOMPARE(bare.document.layout.x(LineId::Series), 30);
+    QCOMPARE(bare.document.layout.y(LineId::Number), 22.0);
+    QCOMPARE(seria->xMm(), 30);
+    QVERIFY(!bare.view.layoutModified());
+    QVERIFY(!editor.canRestoreDefaults());
+    QVERIFY(!editor.undoStack()->canUndo());
+    QCOMPARE(placed.count(), 4);
+
+    // The items follow the scale; the layout stays.
+    bare.mapping.setZoomFactor(1.5f);
+    editor.rescale();
+    QCOMPARE(seria->geometry(), QRect(170, 121, 57, 9));
+    bare.view.setBackSide(true);
+    QVERIFY(!seria->isVisible());
+    QVERIFY(editor.line(LineId::IssueDay)->isVisible());
+    bare.view.setBlankShown(false);
+    QVERIFY(!editor.line(LineId::IssueDay)->isVisible());
+}
+
+void TestLayout::editorAndDialogRoundTrip()
+{
+    QTemporaryDir dir;
+    BareEditor bare;
+    QVERIFY(QTest::qWaitForWindowActive(&bare.panel));
+    LayoutEditor &editor = *bare.editor;
+    LayoutDialog dialog;
+    editor.setDialog(&dialog);
+    QSignalSpy replaced(&editor, &LayoutEditor::layoutReplaced);
+    QSignalSpy files(&editor, &LayoutEditor::fileNameChanged);
+
+    // Fields applied in the dialog reach the document and the lines.
+    dialog.field(QStringLiteral("edSeriaY"))->setText(QStringLiteral("25,5"));
+    dialog.applyFields();
+    QCOMPARE(bare.document.layout.y(LineId::Series), 25.5);
+    QCOMPARE(editor.line(LineId::Number)->yMm(), 25.5);
+    QCOMPARE(replaced.count(), 0);
+
+    // A move on the preview shows in the dialog.
+    editor.selectLine(editor.line(LineId::FullName1));
+    QTest::keyClick(&bare.panel, Qt::Key_Down);
+    QCOMPARE(dialog.field(QStringLiteral("edFio1Y"))->text(), QStringLiteral("32"));
+    QCOMPARE(dialog.layoutValues().y(LineId::FullName1), 32.0);
+
+    // "Зберегти як...": the file becomes the editor's; the window is told
+    // after the dialog's handler has returned.
+    const QString path = dir.filePath(QStringLiteral("Canon.blf"));
+    FileDialog::setNextFileName(path);
+    QVERIFY(dialog.saveAs());
+    QCOMPARE(editor.fileName(), path);
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(replaced.count(), 0);
+    QTRY_COMPARE(replaced.count(), 1);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::FullName1), 32.0);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 25.5);
+
+    // The save command writes into that file and clears the unsaved state.
+    QTest::keyClick(&bare.panel, Qt::Key_Right);
+    QVERIFY(bare.view.layoutModified());
+    QVERIFY(editor.save());
+    QVERIFY(!bare.view.layoutModified());
+    QCOMPARE(BlankLayout::fromFile(path).x(LineId::FullName1), 6);
+
+    // The open command chooses through the dialog.
+    const QString other = copyFixture(dir, QStringLiteral("layout_comma.blf"));
+    FileDialog::setNextFileName(other);
+    editor.open();
+    QCOMPARE(editor.fileName(), other);
+    QCOMPARE(dialog.fileName(), other);
+    QCOMPARE(bare.document.layout.y(LineId::LeftLastRow), 136.5);
+    QCOMPARE(dialog.field(QStringLiteral("edLeftLastY"))->text(), QStringLiteral("136,5"));
+    QVERIFY(editor.canRestoreDefaults());
+
+    // Back to the defaults: no file, the default values everywhere.
+    editor.restoreDefaults();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(editor.fileName().isEmpty());
+    QVERIFY(dialog.fileName().isEmpty());
+    QVERIFY(sameLayout(bare.document.layout, BlankLayout::defaults()));
+    QVERIFY(sameLayout(dialog.layoutValues(), BlankLayout::defaults()));
+    QCOMPARE(dialog.field(QStringLiteral("edTopGenderX"))->text(), QStringLiteral("15"));
+    QVERIFY(!editor.canRestoreDefaults());
+
+    // Without a dialog there is nothing to save through.
+    editor.setDialog(nullptr);
+    QVERIFY(!editor.save());
+}
 
 void TestLayout::dialogHasEveryField()
 {

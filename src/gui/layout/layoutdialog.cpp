@@ -68,8 +68,8 @@ LayoutDialog::LayoutDialog(QWidget *parent) : QDialog(parent)
         row->addWidget(edit);
         return edit;
     };
-    edPageHeight = pageField("edPageHeight", "Висота бланку:", "148", top);
-    edPageWidth = pageField("edPageWidth", "Ширина бланку:", "210", top);
+    m_pageHeight = pageField("edPageHeight", "Висота бланку:", "148", top);
+    m_pageWidth = pageField("edPageWidth", "Ширина бланку:", "210", top);
     root->addLayout(top);
 
     m_pages = new QTabWidget(this);
@@ -83,33 +83,33 @@ LayoutDialog::LayoutDialog(QWidget *parent) : QDialog(parent)
         slot->setObjectName(QLatin1String(name));
         slot->setAutoDefault(false);
     };
-    button(btnOpen, "btnOpen", QStringLiteral("Відкрити..."));
-    button(btnSave, "btnSave", QStringLiteral("Зберегти як..."));
-    button(btnRestoreDefaults, "btnRestoreDefaults",
+    button(m_openButton, "btnOpen", QStringLiteral("Відкрити..."));
+    button(m_saveAsButton, "btnSave", QStringLiteral("Зберегти як..."));
+    button(m_restoreDefaultsButton, "btnRestoreDefaults",
            QStringLiteral("Відновити\nналаштування макету\nза замовчуванням"));
-    button(btnOK, "btnOK", QStringLiteral("OK"));
-    button(btnCancel, "btnCancel", QStringLiteral("Скасувати"));
-    button(btnApply, "btnApply", QStringLiteral("Застосувати"));
-    btnOK->setDefault(true);
+    button(m_okButton, "btnOK", QStringLiteral("OK"));
+    button(m_cancelButton, "btnCancel", QStringLiteral("Скасувати"));
+    button(m_applyButton, "btnApply", QStringLiteral("Застосувати"));
+    m_okButton->setDefault(true);
 
     auto *buttons = new QHBoxLayout;
     auto *files = new QVBoxLayout;
-    files->addWidget(btnOpen);
-    files->addWidget(btnSave);
+    files->addWidget(m_openButton);
+    files->addWidget(m_saveAsButton);
     buttons->addLayout(files);
-    buttons->addWidget(btnRestoreDefaults);
+    buttons->addWidget(m_restoreDefaultsButton);
     buttons->addStretch();
-    buttons->addWidget(btnOK, 0, Qt::AlignBottom);
-    buttons->addWidget(btnCancel, 0, Qt::AlignBottom);
-    buttons->addWidget(btnApply, 0, Qt::AlignBottom);
+    buttons->addWidget(m_okButton, 0, Qt::AlignBottom);
+    buttons->addWidget(m_cancelButton, 0, Qt::AlignBottom);
+    buttons->addWidget(m_applyButton, 0, Qt::AlignBottom);
     root->addLayout(buttons);
 
-    connect(btnOpen, &QPushButton::clicked, this, [this] { openLayout(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { saveAs(); });
-    connect(btnRestoreDefaults, &QPushButton::clicked, this, &LayoutDialog::restoreDefaults);
-    connect(btnOK, &QPushButton::clicked, this, &LayoutDialog::acceptAndSave);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnApply, &QPushButton::clicked, this, [this] { applyAndSave(); });
+    connect(m_openButton, &QPushButton::clicked, this, [this] { openLayout(); });
+    connect(m_saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
+    connect(m_restoreDefaultsButton, &QPushButton::clicked, this, &LayoutDialog::restoreDefaults);
+    connect(m_okButton, &QPushButton::clicked, this, &LayoutDialog::acceptAndSave);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_applyButton, &QPushButton::clicked, this, [this] { applyAndSave(); });
 }
 
 QString LayoutDialog::fileFilter()
@@ -273,8 +273,8 @@ QWidget *LayoutDialog::createBackPage()
 LayoutFields LayoutDialog::fields() const
 {
     LayoutFields f;
-    f.setText(QStringLiteral("edPageWidth"), edPageWidth->text());
-    f.setText(QStringLiteral("edPageHeight"), edPageHeight->text());
+    f.setText(QStringLiteral("edPageWidth"), m_pageWidth->text());
+    f.setText(QStringLiteral("edPageHeight"), m_pageHeight->text());
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         f.setText(it.key(), it.value()->text());
     return f;
@@ -282,8 +282,8 @@ LayoutFields LayoutDialog::fields() const
 
 void LayoutDialog::setFields(const LayoutFields &fields)
 {
-    edPageWidth->setText(fields.text(QStringLiteral("edPageWidth")));
-    edPageHeight->setText(fields.text(QStringLiteral("edPageHeight")));
+    m_pageWidth->setText(fields.text(QStringLiteral("edPageWidth")));
+    m_pageHeight->setText(fields.text(QStringLiteral("edPageHeight")));
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         it.value()->setText(fields.text(it.key()));
 }

@@ -26,8 +26,8 @@ public:
 
     // A line's X or Y field by its name (edSeriaX, ...); null for other names.
     LayoutSpinEdit *field(const QString &name) const { return m_fields.value(name); }
-    QLineEdit *pageWidthField() const { return edPageWidth; }
-    QLineEdit *pageHeightField() const { return edPageHeight; }
+    QLineEdit *pageWidthField() const { return m_pageWidth; }
+    QLineEdit *pageHeightField() const { return m_pageHeight; }
 
     LayoutFields fields() const;
     void setFields(const LayoutFields &fields);
@@ -88,13 +88,13 @@ private:
     BlankLayout m_values;
     QString m_fileName;
     QHash<QString, LayoutSpinEdit *> m_fields;
-    QLineEdit *edPageHeight = nullptr;
-    QLineEdit *edPageWidth = nullptr;
+    QLineEdit *m_pageHeight = nullptr;
+    QLineEdit *m_pageWidth = nullptr;
     QTabWidget *m_pages = nullptr;
-    QPushButton *btnOpen = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnRestoreDefaults = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QPushButton *btnApply = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_saveAsButton = nullptr;
+    QPushButton *m_restoreDefaultsButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_applyButton = nullptr;
 };
