@@ -208,7 +208,8 @@ void LayoutEditor::restoreDefaults()
     setCanRestoreDefaults(false);
     m_view->setLayoutModified(false);
     emit linesPlaced();
-    MessageBox::information(m_panel->window(), QStringLiteral("Встановлені налаштування макету за замовчуванням"));
+    MessageBox::information(m_panel->window(),
+                            QStringLiteral("Встановлені налаштування макету за замовчуванням"));
 }
 
 void LayoutEditor::open()
