@@ -4,11 +4,15 @@
 #include "gui/preview/previewview.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
+#include "core/document/document.h"
 #include "core/document/settingsstore.h"
+#include "core/document/viewstate.h"
 #include "core/layout/blanklayout.h"
 #include "gui/layout/layoutdialog.h"
+#include "gui/layout/layouteditor.h"
 #include "gui/layout/layoutlineitem.h"
 #include "gui/layout/layoutspinedit.h"
+#include "gui/layout/movelinecommand.h"
 #include "core/util/error.h"
 #include "core/util/ini.h"
 #include "core/util/numbers.h"
@@ -23,8 +27,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <functional>
 #include <memory>
 
@@ -83,6 +89,26 @@ QImage renderLine(LayoutLineItem *line)
     return img;
 }
 
+// The layout editor on a bare panel, without the main window.
+struct BareEditor
+{
+    Document document;
+    ViewState view;
+    QWidget panel;
+    PreviewMapping mapping{96};
+    std::unique_ptr<LayoutEditor> editor;
+
+    BareEditor()
+    {
+        mapping.setZoomFactor(1.0f);
+        panel.resize(800, 600);
+        editor = std::make_unique<LayoutEditor>(&document, &view, &panel, &mapping);
+        editor->loadStartLayout(QString());
+        panel.show();
+    }
+    int pixels(double mm) const { return qRound(mm * double(mapping.scaleX())); }
+};
+
 } // namespace
 
 class TestLayout : public QObject
@@ -110,14 +136,18 @@ private slots:
 
     // Layout line controls.
     void linePixelRules();
-    void writingXAlwaysPlacesWritingSameYChangesNothing();
+    void placingMovesTheControlAndItsHint();
     void hintShowsTheLocaleSeparator();
-    void setFromEditsReadsEitherSeparator_data();
-    void setFromEditsReadsEitherSeparator();
-    void displayToEditsSkipsTheLinkedCoordinate();
+    void dialogFieldsReadEitherSeparator_data();
+    void dialogFieldsReadEitherSeparator();
+    void displaySkipsTheLinkedCoordinate();
     void greyAndActiveLooks();
     void spinFieldsStep_data();
     void spinFieldsStep();
+
+    // The editor and the dialog without the window.
+    void editorOnABarePanel();
+    void editorAndDialogRoundTrip();
 
     // The window and the dialog.
     void dialogHasEveryField();
@@ -154,7 +184,9 @@ private slots:
 private:
     void startWindow(const QString &lastFileName = QString());
     LayoutSpinEdit *field(const char *name) const { return dlg->field(QLatin1String(name)); }
-    LayoutLineItem *line(LineId id) const { return w->layoutLine(id); }
+    LayoutEditor *editor() const { return w->layoutEditor(); }
+    LayoutLineItem *line(LineId id) const { return editor()->line(id); }
+    int undoSteps() const { return editor()->undoStack()->index(); }
     QAction *act(const char *name) const { return w->action(QLatin1String(name)); }
     QWidget *panel() const { return w->findChild<QWidget *>(QStringLiteral("PanelPreview")); }
     int pixels(double mm) const { return qRound(mm * double(w->preview()->mapping().scaleX())); }
@@ -199,7 +231,7 @@ void TestLayout::startWindow(const QString &lastFileName)
     w->setSettingsDialog(dlg);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QVERIFY(w->layoutLine(LineId::IssueYear));
+    QVERIFY(editor()->line(LineId::IssueYear));
 }
 
 // ---------------------------------------------------------------------------
@@ -509,46 +541,41 @@ void TestLayout::linePixelRules()
     PreviewMapping preview(96);
     preview.setZoomFactor(1.0f); // 96 / 25.4 pixels per millimetre
     QWidget panel;
-    LayoutLineItem line(QStringLiteral("SeriaLine"), false, nullptr, nullptr, 10, nullptr, &preview, &panel);
+    LayoutLineItem line(LineId::Series, &preview, &panel);
     QVERIFY(line.isHidden());
     QCOMPARE(line.objectName(), QStringLiteral("SeriaLine"));
-    line.setX(30);
-    line.setY(22.0);
+    QCOMPARE(line.lengthMm(), 10);
+    line.setPlace({30, 22.0, 10});
     QCOMPARE(line.geometry(), QRect(113, 79, 38, 9));
 
     preview.setZoomFactor(1.5f);
-    line.ReScale();
+    line.rescale();
     QCOMPARE(line.geometry(), QRect(170, 121, 57, 9));
-    QCOMPARE(line.X(), 30);
-    QCOMPARE(line.Y(), 22.0);
-    QCOMPARE(line.Length(), 10);
+    QCOMPARE(line.xMm(), 30);
+    QCOMPARE(line.yMm(), 22.0);
+    QCOMPARE(line.lengthMm(), 10);
 
-    line.setLength(20);
+    line.setPlace({30, 22.0, 20});
     QCOMPARE(line.width(), 113);
     QCOMPARE(line.height(), 9);
 }
 
-void TestLayout::writingXAlwaysPlacesWritingSameYChangesNothing()
+void TestLayout::placingMovesTheControlAndItsHint()
 {
     PreviewMapping preview(96);
-    LayoutLineItem line(QStringLiteral("L"), false, nullptr, &preview);
-    line.setX(30);
-    line.setY(22.0);
+    LayoutLineItem line(LineId::Series, &preview);
+    line.setPlace({30, 22.0, 10});
     const QRect placed = line.geometry();
 
     line.move(0, 0);
     line.setToolTip(QStringLiteral("stale"));
-    line.setX(30);
-    QCOMPARE(line.x(), placed.x());
+    line.setXMm(30);
+    QCOMPARE(line.geometry(), placed);
     QCOMPARE(line.toolTip(), LayoutLineItem::hintText(30, 22.0));
 
-    line.move(placed.x(), 0);
-    line.setToolTip(QStringLiteral("stale"));
-    line.setY(22.0);
-    QCOMPARE(line.y(), 0);
-    QCOMPARE(line.toolTip(), QStringLiteral("stale"));
-    line.setY(22.5);
+    line.setYMm(22.5);
     QCOMPARE(line.y(), preview.toPixelsY(22.5) - 4);
+    QCOMPARE(line.x(), placed.x());
     QCOMPARE(line.toolTip(), LayoutLineItem::hintText(30, 22.5));
 }
 
@@ -566,13 +593,12 @@ void TestLayout::hintShowsTheLocaleSeparator()
     QVERIFY(LayoutLineItem::hintText(12, 1234.5, kComma).contains(QLatin1String("<b>1234,5</b>")));
 
     PreviewMapping preview(96);
-    LayoutLineItem line(QStringLiteral("L"), false, nullptr, &preview);
-    line.setX(5);
-    line.setY(99.0);
+    LayoutLineItem line(LineId::Series, &preview);
+    line.setPlace({5, 99.0, 10});
     QCOMPARE(line.toolTip(), QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99,0</b>") + tail);
 }
 
-void TestLayout::setFromEditsReadsEitherSeparator_data()
+void TestLayout::dialogFieldsReadEitherSeparator_data()
 {
     QTest::addColumn<bool>("commaLocale");
     QTest::addColumn<QString>("xText");
@@ -587,75 +613,69 @@ void TestLayout::setFromEditsReadsEitherSeparator_data()
                                                      << "abc" << 30 << 22.0;
 }
 
-void TestLayout::setFromEditsReadsEitherSeparator()
+void TestLayout::dialogFieldsReadEitherSeparator()
 {
+    // The dialog alone, as its owner sees it: values in, fields typed,
+    // the applied values out through its signal.
     QFETCH(bool, commaLocale);
     QFETCH(QString, xText);
     QFETCH(QString, yText);
     LocaleScope locale(commaLocale ? kComma : kPoint);
-    PreviewMapping preview(96);
-    LayoutSpinEdit edX(LayoutSpinEdit::Integer, 30);
-    LayoutSpinEdit edY(LayoutSpinEdit::Decimal, 22.0);
-    LayoutLineItem line(QStringLiteral("SeriaLine"), false, &edX, &edY, 10, nullptr, &preview);
-    edX.setText(xText);
-    edY.setText(yText);
-    line.SetFromEdits();
-    QTEST(line.X(), "x");
-    QTEST(line.Y(), "y");
+    LayoutDialog dialog;
+    dialog.setLayoutValues(BlankLayout::firstStart());
+    QList<BlankLayout> applied;
+    connect(&dialog, &LayoutDialog::layoutChanged, this, [&](const BlankLayout &l) { applied << l; });
+    dialog.field(QStringLiteral("edSeriaX"))->setText(xText);
+    dialog.field(QStringLiteral("edSeriaY"))->setText(yText);
+    dialog.applyFields();
+    QCOMPARE(applied.size(), 1);
+    QTEST(applied.constFirst().x(LineId::Series), "x");
+    QTEST(applied.constFirst().y(LineId::Series), "y");
+    // The line on the series row takes the shared Y.
+    QTEST(applied.constFirst().y(LineId::Number), "y");
+    QCOMPARE(dialog.layoutValues().y(LineId::Series), applied.constFirst().y(LineId::Series));
 }
 
-void TestLayout::displayToEditsSkipsTheLinkedCoordinate()
+void TestLayout::displaySkipsTheLinkedCoordinate()
 {
+    LayoutFields fields = LayoutFields::factory();
+    BlankLayout layout = BlankLayout::firstStart();
+    layout[LineId::Series].y = 22.0;
+    layout[LineId::FullName1].x = 5;
+    layout[LineId::Number].x = 47;
+    layout[LineId::Number].y = 99.5;    // a stale copy of the shared Y
+    layout[LineId::FullName2].x = 40;   // a stale copy of the shared X
+    layout[LineId::FullName2].y = 38.5;
+    fields.setText(QStringLiteral("edSeriaY"), QStringLiteral("22"));
+    fields.setText(QStringLiteral("edFio1X"), QStringLiteral("5"));
+    LayoutRules::displayToFields(LineId::Number, layout, fields);
+    LayoutRules::displayToFields(LineId::FullName2, layout, fields);
+    QCOMPARE(fields.text(QStringLiteral("edNumberX")), QStringLiteral("47"));
+    QCOMPARE(fields.text(QStringLiteral("edSeriaY")), QStringLiteral("22"));
+    QCOMPARE(fields.text(QStringLiteral("edFio2Y")), QStringLiteral("38,5"));
+    QCOMPARE(fields.text(QStringLiteral("edFio1X")), QStringLiteral("5"));
+
+    // Applying brings the stored copy of the shared coordinate level.
+    LayoutRules::setFromFields(LineId::Number, fields, layout);
+    LayoutRules::setFromFields(LineId::FullName2, fields, layout);
+    QCOMPARE(layout.y(LineId::Number), 22.0);
+    QCOMPARE(layout.x(LineId::FullName2), 5);
+
+    // On the preview the linked lines move only along their free coordinate.
     PreviewMapping preview(96);
-    LayoutSpinEdit edSeriaX(LayoutSpinEdit::Integer, 30), edSeriaY(LayoutSpinEdit::Decimal, 22.0);
-    LayoutSpinEdit edNumberX(LayoutSpinEdit::Integer, 45);
-    LayoutSpinEdit edFio1X(LayoutSpinEdit::Integer, 5), edFio1Y(LayoutSpinEdit::Decimal, 31.0);
-    LayoutSpinEdit edFio2Y(LayoutSpinEdit::Decimal, 38.0);
-    LayoutLineItem seria(QStringLiteral("SeriaLine"), false, &edSeriaX, &edSeriaY, 10, nullptr, &preview);
-    YLinkedLineItem number(QStringLiteral("NumberLine"), false, &seria, &edNumberX, 32, nullptr, &preview);
-    LayoutLineItem fio1(QStringLiteral("Fio1Line"), false, &edFio1X, &edFio1Y, 98, nullptr, &preview);
-    XLinkedLineItem fio2(QStringLiteral("Fio2Line"), false, &fio1, &edFio2Y, 98, nullptr, &preview);
-    QCOMPARE(number.edY(), &edSeriaY);
-    QCOMPARE(fio2.edX(), &edFio1X);
-    QCOMPARE(fio2.cursor().shape(), Qt::SizeVerCursor);
-    QCOMPARE(number.cursor().shape(), Qt::SizeHorCursor);
-    QCOMPARE(seria.cursor().shape(), Qt::SizeAllCursor);
-
-    seria.setY(22.0);
-    fio1.setX(5);
-    number.setX(47);
-    number.setY(99.5); // a stale copy of the shared Y
-    fio2.setX(40);     // a stale copy of the shared X
-    fio2.setY(38.5);
-    edSeriaY.setText(QStringLiteral("22"));
-    edFio1X.setText(QStringLiteral("5"));
-    number.DisplayToEdits();
-    fio2.DisplayToEdits();
-    QCOMPARE(edNumberX.text(), QStringLiteral("47"));
-    QCOMPARE(edSeriaY.text(), QStringLiteral("22"));
-    QCOMPARE(edFio2Y.text(), QStringLiteral("38,5"));
-    QCOMPARE(edFio1X.text(), QStringLiteral("5"));
-
-    // The linked properties read the associated line; the stored copy is
-    // levelled when the fields are applied.
-    QCOMPARE(number.Y(), 22.0);
-    QCOMPARE(static_cast<LayoutLineItem &>(number).Y(), 99.5);
-    QCOMPARE(fio2.X(), 5);
-    number.SetFromEdits();
-    fio2.SetFromEdits();
-    QCOMPARE(static_cast<LayoutLineItem &>(number).Y(), 22.0);
-    QCOMPARE(static_cast<LayoutLineItem &>(fio2).X(), 5);
-    XLinkedLineItem orphan(QStringLiteral("O"), false, nullptr, nullptr, 10, nullptr, &preview);
-    QCOMPARE(orphan.X(), 0);
+    QCOMPARE(LayoutLineItem(LineId::FullName2, &preview).cursor().shape(), Qt::SizeVerCursor);
+    QCOMPARE(LayoutLineItem(LineId::Number, &preview).cursor().shape(), Qt::SizeHorCursor);
+    QCOMPARE(LayoutLineItem(LineId::Series, &preview).cursor().shape(), Qt::SizeAllCursor);
 }
 
 void TestLayout::greyAndActiveLooks()
 {
     PreviewMapping preview(96);
     preview.setZoomFactor(1.0f);
-    LayoutLineItem line(QStringLiteral("L"), false, nullptr, nullptr, 79, nullptr, &preview); // 300 pixels
+    LayoutLineItem line(LineId::Series, &preview);
+    line.setPlace({10, 10.0, 79}); // 300 pixels
     QCOMPARE(line.width(), 299);
-    line.setLength(80);
+    line.setPlace({10, 10.0, 80});
     QCOMPARE(line.width(), 302);
     line.resize(300, 9);
 
@@ -668,8 +688,8 @@ void TestLayout::greyAndActiveLooks()
         QCOMPARE(grey.pixelColor(x, 0).alpha(), 0);
     }
 
-    line.SetBlack();
-    QVERIFY(line.isActiveLook());
+    line.setActive(true);
+    QVERIFY(line.isActive());
     QImage black = renderLine(&line);
     QCOMPARE(black.pixelColor(150, 4), QColor(51, 51, 51));
     QCOMPARE(black.pixelColor(150, 5).alpha(), 0);
@@ -684,7 +704,7 @@ void TestLayout::greyAndActiveLooks()
     QCOMPARE(black.pixelColor(0, 2).alpha(), 0); // the end mark inverted to see-through white
     QCOMPARE(black.pixelColor(0, 3), QColor(Qt::black));
 
-    line.SetGrey();
+    line.setActive(false);
     QCOMPARE(renderLine(&line), grey);
 }
 
@@ -715,6 +735,154 @@ void TestLayout::spinFieldsStep()
 }
 
 // ---------------------------------------------------------------------------
+
+void TestLayout::editorOnABarePanel()
+{
+    BareEditor bare;
+    QVERIFY(QTest::qWaitForWindowActive(&bare.panel));
+    LayoutEditor &editor = *bare.editor;
+    QSignalSpy placed(&editor, &LayoutEditor::linesPlaced);
+    QSignalSpy moved(&editor, &LayoutEditor::lineMoved);
+    QSignalSpy status(&editor, &LayoutEditor::statusTextChanged);
+    LayoutLineItem *seria = editor.line(LineId::Series);
+    QVERIFY(seria->isVisible());
+    QVERIFY(!editor.line(LineId::IssueDay)->isVisible());
+    QVERIFY(!editor.canRestoreDefaults());
+
+    // A drag shows the line where it would go and writes nothing until the
+    // button is released; then the move is placed once, linked lines with it.
+    const QPoint grab(6, 4);
+    QTest::mousePress(seria, Qt::LeftButton, {}, grab);
+    QCOMPARE(editor.activeLine(), seria);
+    QCOMPARE(status.last().constFirst().toString(),
+             QStringLiteral("Активна линія - зліва: 30 мм; зверху: 22,0 мм"));
+    QTest::mouseMove(seria, grab + QPoint(bare.pixels(2), bare.pixels(3)));
+    QCOMPARE(seria->xMm(), 32);
+    QCOMPARE(seria->yMm(), 25.0);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 22.0);
+    QCOMPARE(editor.line(LineId::Number)->yMm(), 22.0);
+    QCOMPARE(placed.count(), 0);
+    QTest::mouseRelease(seria, Qt::LeftButton, {}, grab);
+    QCOMPARE(bare.document.layout.x(LineId::Series), 32);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 25.0);
+    QCOMPARE(bare.document.layout.y(LineId::Number), 25.0);
+    QCOMPARE(editor.line(LineId::Number)->yMm(), 25.0);
+    QCOMPARE(placed.count(), 1);
+    QCOMPARE(moved.count(), 1);
+    QVERIFY(bare.view.layoutModified());
+    QVERIFY(editor.canRestoreDefaults());
+    QCOMPARE(editor.undoStack()->count(), 1);
+
+    // Keys typed on the panel move the active line; Ctrl counts when the
+    // arrow went down.
+    QVERIFY(bare.panel.hasFocus());
+    QTest::keyPress(&bare.panel, Qt::Key_Up, Qt::ControlModifier);
+    QTest::keyRelease(&bare.panel, Qt::Key_Up, Qt::NoModifier);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 24.8);
+    QCOMPARE(editor.undoStack()->count(), 2);
+
+    // An arrow typed into a field on the panel stays there, even when the
+    // field lets it pass up to the panel.
+    auto *typed = new QLineEdit(&bare.panel);
+    typed->show();
+    typed->setFocus();
+    QVERIFY(typed->hasFocus());
+    QTest::keyClick(typed, Qt::Key_Up);
+    QTest::keyClick(typed, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(bare.document.layout.y(LineId::Series), 24.8);
+    QCOMPARE(editor.undoStack()->count(), 2);
+
+    // Undo goes back move by move; with nothing left the layout is as saved.
+    editor.undo();
+    QCOMPARE(bare.document.layout.y(LineId::Series), 25.0);
+    QVERIFY(bare.view.layoutModified());
+    editor.undo();
+    QCOMPARE(bare.document.layout.x(LineId::Series), 30);
+    QCOMPARE(bare.document.layout.y(LineId::Number), 22.0);
+    QCOMPARE(seria->xMm(), 30);
+    QVERIFY(!bare.view.layoutModified());
+    QVERIFY(!editor.canRestoreDefaults());
+    QVERIFY(!editor.undoStack()->canUndo());
+    QCOMPARE(placed.count(), 4);
+
+    // The items follow the scale; the layout stays.
+    bare.mapping.setZoomFactor(1.5f);
+    editor.rescale();
+    QCOMPARE(seria->geometry(), QRect(170, 121, 57, 9));
+    bare.view.setBackSide(true);
+    QVERIFY(!seria->isVisible());
+    QVERIFY(editor.line(LineId::IssueDay)->isVisible());
+    bare.view.setBlankShown(false);
+    QVERIFY(!editor.line(LineId::IssueDay)->isVisible());
+}
+
+void TestLayout::editorAndDialogRoundTrip()
+{
+    QTemporaryDir dir;
+    BareEditor bare;
+    QVERIFY(QTest::qWaitForWindowActive(&bare.panel));
+    LayoutEditor &editor = *bare.editor;
+    LayoutDialog dialog;
+    editor.setDialog(&dialog);
+    QSignalSpy replaced(&editor, &LayoutEditor::layoutReplaced);
+    QSignalSpy files(&editor, &LayoutEditor::fileNameChanged);
+
+    // Fields applied in the dialog reach the document and the lines.
+    dialog.field(QStringLiteral("edSeriaY"))->setText(QStringLiteral("25,5"));
+    dialog.applyFields();
+    QCOMPARE(bare.document.layout.y(LineId::Series), 25.5);
+    QCOMPARE(editor.line(LineId::Number)->yMm(), 25.5);
+    QCOMPARE(replaced.count(), 0);
+
+    // A move on the preview shows in the dialog.
+    editor.selectLine(editor.line(LineId::FullName1));
+    QTest::keyClick(&bare.panel, Qt::Key_Down);
+    QCOMPARE(dialog.field(QStringLiteral("edFio1Y"))->text(), QStringLiteral("32"));
+    QCOMPARE(dialog.layoutValues().y(LineId::FullName1), 32.0);
+
+    // "Зберегти як...": the file becomes the editor's; the window is told
+    // after the dialog's handler has returned.
+    const QString path = dir.filePath(QStringLiteral("Canon.blf"));
+    FileDialog::setNextFileName(path);
+    QVERIFY(dialog.saveAs());
+    QCOMPARE(editor.fileName(), path);
+    QCOMPARE(files.count(), 1);
+    QCOMPARE(replaced.count(), 0);
+    QTRY_COMPARE(replaced.count(), 1);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::FullName1), 32.0);
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 25.5);
+
+    // The save command writes into that file and clears the unsaved state.
+    QTest::keyClick(&bare.panel, Qt::Key_Right);
+    QVERIFY(bare.view.layoutModified());
+    QVERIFY(editor.save());
+    QVERIFY(!bare.view.layoutModified());
+    QCOMPARE(BlankLayout::fromFile(path).x(LineId::FullName1), 6);
+
+    // The open command chooses through the dialog.
+    const QString other = copyFixture(dir, QStringLiteral("layout_comma.blf"));
+    FileDialog::setNextFileName(other);
+    editor.open();
+    QCOMPARE(editor.fileName(), other);
+    QCOMPARE(dialog.fileName(), other);
+    QCOMPARE(bare.document.layout.y(LineId::LeftLastRow), 136.5);
+    QCOMPARE(dialog.field(QStringLiteral("edLeftLastY"))->text(), QStringLiteral("136,5"));
+    QVERIFY(editor.canRestoreDefaults());
+
+    // Back to the defaults: no file, the default values everywhere.
+    editor.restoreDefaults();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(editor.fileName().isEmpty());
+    QVERIFY(dialog.fileName().isEmpty());
+    QVERIFY(sameLayout(bare.document.layout, BlankLayout::defaults()));
+    QVERIFY(sameLayout(dialog.layoutValues(), BlankLayout::defaults()));
+    QCOMPARE(dialog.field(QStringLiteral("edTopGenderX"))->text(), QStringLiteral("15"));
+    QVERIFY(!editor.canRestoreDefaults());
+
+    // Without a dialog there is nothing to save through.
+    editor.setDialog(nullptr);
+    QVERIFY(!editor.save());
+}
 
 void TestLayout::dialogHasEveryField()
 {
@@ -759,7 +927,7 @@ void TestLayout::dialogHasEveryField()
     field("edSeriaX")->setText(QStringLiteral("99"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
-    QCOMPARE(line(LineId::Series)->X(), 30);                // nothing applied
+    QCOMPARE(line(LineId::Series)->xMm(), 30);                // nothing applied
     QCOMPARE(field("edSeriaX")->text(), QStringLiteral("99")); // kept until shown again from the lines
     QTest::qWait(10);
     QCOMPARE(redraws.count(), 0);
@@ -768,29 +936,37 @@ void TestLayout::dialogHasEveryField()
 void TestLayout::firstStartWithoutLayoutFile()
 {
     startWindow();
-    QCOMPARE(w->spreadLines().size(), 20);
-    QCOMPARE(w->backLines().size(), 11);
+    QCOMPARE(editor()->spreadLines().size(), 20);
+    QCOMPARE(editor()->backLines().size(), 11);
     QWidget *panel = w->findChild<QWidget *>(QStringLiteral("PanelPreview"));
-    for (LayoutLineItem *l : w->spreadLines()) {
+    for (LayoutLineItem *l : editor()->spreadLines()) {
         QCOMPARE(l->parentWidget(), panel);
         QVERIFY2(l->isVisible(), qPrintable(l->objectName()));
-        QVERIFY(!l->IsBackSide());
+        QVERIFY(!l->isBackSide());
     }
-    for (LayoutLineItem *l : w->backLines())
-        QVERIFY(!l->isVisible() && l->IsBackSide());
+    for (LayoutLineItem *l : editor()->backLines())
+        QVERIFY(!l->isVisible() && l->isBackSide());
 
-    QCOMPARE(line(LineId::TopGenderEnding)->X(), 16);
-    QCOMPARE(line(LineId::Qualification1)->Length(), 35);
+    QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 16);
+    QCOMPARE(line(LineId::Qualification1)->lengthMm(), 35);
     QVERIFY(sameLayout(w->model().layout, BlankLayout::firstStart()));
     QVERIFY(!w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled());
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Налаштування макету бланка Додатку: \"За замовчуванням\""));
 
-    // The lines are bound to the dialog's fields, linked lines to their
-    // associated line's.
-    QCOMPARE(line(LineId::Series)->edX(), field("edSeriaX"));
-    QCOMPARE(line(LineId::Number)->edY(), field("edSeriaY"));
-    QCOMPARE(line(LineId::School2)->edX(), field("edFio1X"));
-    QCOMPARE(line(LineId::LeftLastRow)->edY(), field("edLeftLastY"));
+    // The lines follow the dialog's fields, linked lines their associated
+    // line's.
+    field("edSeriaX")->setText(QStringLiteral("31"));
+    field("edSeriaY")->setText(QStringLiteral("23"));
+    field("edFio1X")->setText(QStringLiteral("6"));
+    field("edLeftLastY")->setText(QStringLiteral("138"));
+    dlg->applyFields();
+    QCOMPARE(line(LineId::Series)->xMm(), 31);
+    QCOMPARE(line(LineId::Number)->yMm(), 23.0);
+    QCOMPARE(line(LineId::School2)->xMm(), 6);
+    QCOMPARE(line(LineId::LeftLastRow)->yMm(), 138.0);
+    QCOMPARE(w->model().layout.x(LineId::School2), 6);
+    field("edSeriaX")->setText(QStringLiteral("30"));
+    dlg->applyFields();
     const int zoomed = w->preview()->mapping().toPixelsX(30);
     QCOMPARE(line(LineId::Series)->x(), zoomed);
 
@@ -824,13 +1000,13 @@ void TestLayout::startWithRememberedFile()
     const QString name = QFileInfo(path).completeBaseName();
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"%1\"").arg(name));
     if (exists) {
-        QCOMPARE(line(LineId::Series)->X(), 30);
-        QCOMPARE(line(LineId::Series)->Y(), 24.0);
+        QCOMPARE(line(LineId::Series)->xMm(), 30);
+        QCOMPARE(line(LineId::Series)->yMm(), 24.0);
         QCOMPARE(field("edSeriaY")->text(), QStringLiteral("24"));
         QCOMPARE(dlg->pageWidthField()->text(), QStringLiteral("211"));
         QVERIFY(sameLayout(w->model().layout, BlankLayout::fromFile(path)));
     } else {
-        QCOMPARE(line(LineId::TopGenderEnding)->X(), 16);
+        QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 16);
         QVERIFY(sameLayout(w->model().layout, BlankLayout::firstStart()));
     }
 }
@@ -852,14 +1028,14 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     edBEDayX->selectAll();
     QTest::keyClicks(edBEDayX, QStringLiteral("4a0")); // the letter cannot be typed
     QCOMPARE(edBEDayX->text(), QStringLiteral("40"));
-    QCOMPARE(line(LineId::Series)->Y(), 22.5); // nothing moves before applying
+    QCOMPARE(line(LineId::Series)->yMm(), 22.5); // nothing moves before applying
 
     w->setWindowTitle(QStringLiteral("stale"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
     // The lines moved at once, linked ones with them.
-    QCOMPARE(line(LineId::Series)->Y(), 25.5);
-    QCOMPARE(line(LineId::Number)->Y(), 25.5);
-    QCOMPARE(line(LineId::StudyEndDay)->X(), 40);
+    QCOMPARE(line(LineId::Series)->yMm(), 25.5);
+    QCOMPARE(line(LineId::Number)->yMm(), 25.5);
+    QCOMPARE(line(LineId::StudyEndDay)->xMm(), 40);
     QCOMPARE(line(LineId::Series)->y(), w->preview()->mapping().toPixelsY(25.5) - 4);
     QCOMPARE(w->model().layout.y(LineId::Number), 25.5);
     // The window follows only after the dialog's handler has returned.
@@ -886,18 +1062,18 @@ void TestLayout::applyWithoutFileAsksForOne()
     field("edFio1X")->setText(QStringLiteral("9"));
 
     FileDialog::setNextFileName(QString()); // cancelled
-    QVERIFY(!dlg->btnApplyClick());
+    QVERIFY(!dlg->applyAndSave());
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
-    QCOMPARE(line(LineId::FullName1)->X(), 5); // nothing applied
+    QCOMPARE(line(LineId::FullName1)->xMm(), 5); // nothing applied
     QVERIFY(w->lastFileName().isEmpty());
     QTRY_COMPARE(redraws.count(), 1); // the window still redraws
 
     const QString path = dir.filePath(QStringLiteral("Epson L805")); // the extension is added
     FileDialog::setNextFileName(path);
-    QVERIFY(dlg->btnApplyClick());
+    QVERIFY(dlg->applyAndSave());
     QCOMPARE(w->lastFileName(), path + QStringLiteral(".blf"));
-    QCOMPARE(line(LineId::FullName1)->X(), 9);
-    QCOMPARE(line(LineId::School2)->X(), 9);
+    QCOMPARE(line(LineId::FullName1)->xMm(), 9);
+    QCOMPARE(line(LineId::School2)->xMm(), 9);
     QCOMPARE(w->model().layout.centreXmm, 58);
     QVERIFY(QFile::exists(path + QStringLiteral(".blf")));
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"Epson L805\""));
@@ -926,12 +1102,12 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     QCOMPARE(readBytes(path), before);
     QVERIFY(dlg->isVisible()); // the layout can still go into another file
     // The line follows the field, and the window redraws it.
-    QCOMPARE(line(LineId::Qualification4)->Y(), 60.0);
+    QCOMPARE(line(LineId::Qualification4)->yMm(), 60.0);
     QTRY_COMPARE(redraws.count(), 1);
 
     const QString other = dir.filePath(QStringLiteral("copy.blf"));
     FileDialog::setNextFileName(other);
-    QVERIFY(dlg->btnSaveClick());
+    QVERIFY(dlg->saveAs());
     QCOMPARE(w->lastFileName(), other);
     QCOMPARE(BlankLayout::fromFile(other).y(LineId::Qualification4), 60.0);
     QVERIFY(w->isVisible());
@@ -942,7 +1118,7 @@ void TestLayout::restoreDefaults()
     QTemporaryDir dir;
     const QString path = copyFixture(dir, QStringLiteral("layout_links.blf"));
     startWindow(path);
-    QCOMPARE(line(LineId::Series)->Y(), 24.0);
+    QCOMPARE(line(LineId::Series)->yMm(), 24.0);
     dlg->show();
     QVERIFY(QTest::qWaitForWindowExposed(dlg));
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
@@ -955,9 +1131,9 @@ void TestLayout::restoreDefaults()
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QVERIFY(w->lastFileName().isEmpty());
-    QCOMPARE(line(LineId::TopGenderEnding)->X(), 15);
-    QCOMPARE(line(LineId::Qualification1)->Length(), 30);
-    QCOMPARE(line(LineId::Series)->Y(), 22.0);
+    QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15);
+    QCOMPARE(line(LineId::Qualification1)->lengthMm(), 30);
+    QCOMPARE(line(LineId::Series)->yMm(), 22.0);
     QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
     QCOMPARE(dlg->pageWidthField()->text(), QStringLiteral("210"));
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
@@ -973,30 +1149,30 @@ void TestLayout::openAndSaveAs()
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     FileDialog::setNextFileName(QString());
-    QVERIFY(!dlg->btnOpenClick());
+    QVERIFY(!dlg->openLayout());
     QVERIFY(w->lastFileName().isEmpty());
 
     const QString source = copyFixture(dir, QStringLiteral("layout_cp1251.blf"));
     FileDialog::setNextFileName(source);
-    QVERIFY(dlg->btnOpenClick());
+    QVERIFY(dlg->openLayout());
     QCOMPARE(w->lastFileName(), source);
-    QCOMPARE(line(LineId::Director)->Y(), 83.5);
-    QCOMPARE(line(LineId::Director)->Length(), 52);
+    QCOMPARE(line(LineId::Director)->yMm(), 83.5);
+    QCOMPARE(line(LineId::Director)->lengthMm(), 52);
     QCOMPARE(field("edDirectorY")->text(), QStringLiteral("83,5"));
-    QCOMPARE(line(LineId::TopGenderEnding)->X(), 15); // a file without the key gives the default
+    QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15); // a file without the key gives the default
     QTRY_COMPARE(redraws.count(), 1);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_cp1251\""));
 
     FileDialog::setNextFileName(QString());
     field("edDirectorX")->setText(QStringLiteral("40"));
-    QVERIFY(!dlg->btnSaveClick()); // cancelled: nothing applied or written
-    QCOMPARE(line(LineId::Director)->X(), 36);
+    QVERIFY(!dlg->saveAs()); // cancelled: nothing applied or written
+    QCOMPARE(line(LineId::Director)->xMm(), 36);
 
     const QString copy = dir.filePath(QStringLiteral("copy.blf"));
     FileDialog::setNextFileName(copy);
-    QVERIFY(dlg->btnSaveClick());
+    QVERIFY(dlg->saveAs());
     QCOMPARE(w->lastFileName(), copy);
-    QCOMPARE(line(LineId::Director)->X(), 40);
+    QCOMPARE(line(LineId::Director)->xMm(), 40);
     const BlankLayout saved = BlankLayout::fromFile(copy);
     QVERIFY(sameLayout(saved, w->model().layout));
     QCOMPARE(saved.x(LineId::Director), 40);
@@ -1014,15 +1190,15 @@ void TestLayout::pageFieldsTakeDigitsOnly()
     QTest::keyClick(width, Qt::Key_Backspace);
     QTest::keyClicks(width, QStringLiteral("-2a9,7"));
     QCOMPARE(width->text(), QStringLiteral("297"));
-    dlg->ApplySettings();
+    dlg->applyFields();
     QCOMPARE(w->model().layout.pageWidth, 297);
 
     width->clear();
     QTest::keyClicks(dlg->pageHeightField(), QStringLiteral("x"));
-    dlg->ApplySettings();
+    dlg->applyFields();
     QCOMPARE(w->model().layout.pageWidth, 210);
     QCOMPARE(w->model().layout.pageHeight, 148);
-    dlg->DisplaySettings();
+    dlg->displayValues();
     QCOMPARE(width->text(), QStringLiteral("210"));
 }
 
@@ -1035,8 +1211,8 @@ void TestLayout::droppedLayoutFileIsOpened()
     w->openFile(path);
     QCOMPARE(w->lastFileName(), path);
     QVERIFY(w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled());
-    QCOMPARE(line(LineId::Series)->Y(), 22.5);
-    QCOMPARE(line(LineId::LeftLastRow)->Y(), 136.5);
+    QCOMPARE(line(LineId::Series)->yMm(), 22.5);
+    QCOMPARE(line(LineId::LeftLastRow)->yMm(), 136.5);
     QCOMPARE(field("edLeftLastY")->text(), QStringLiteral("136,5"));
     QCOMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_comma\""));
@@ -1047,19 +1223,23 @@ void TestLayout::selectLineAndRescale()
     startWindow();
     LayoutLineItem *seria = line(LineId::Series);
     LayoutLineItem *day = line(LineId::IssueDay);
-    w->SelectLine(seria);
-    QCOMPARE(w->activeLine(), seria);
-    QVERIFY(seria->isActiveLook());
-    w->SelectLine(day);
-    QVERIFY(!seria->isActiveLook());
-    QVERIFY(day->isActiveLook());
+    editor()->selectLine(seria);
+    QCOMPARE(editor()->activeLine(), seria);
+    QVERIFY(seria->isActive());
+    editor()->selectLine(day);
+    QVERIFY(!seria->isActive());
+    QVERIFY(day->isActive());
     QVERIFY(w->findChild<QWidget *>(QStringLiteral("PanelPreview"))->hasFocus());
-    w->SelectLine(nullptr);
-    QCOMPARE(w->activeLine(), nullptr);
-    QVERIFY(!day->isActiveLook());
+    editor()->selectLine(nullptr);
+    QCOMPARE(editor()->activeLine(), nullptr);
+    QVERIFY(!day->isActive());
 
+    // The lines follow the zoom the track bar sets.
     const BlankLayout before = w->model().layout;
-    w->preview()->setZoom(1.0f);
+    auto *bar = w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"));
+    bar->setValue(100);
+    QTest::mouseRelease(bar, Qt::LeftButton);
+    QCOMPARE(w->preview()->mapping().zoomFactor(), 1.0f);
     QVERIFY(sameLayout(w->model().layout, before));
     QCOMPARE(seria->geometry(), QRect(113, 79, 38, 9));
     QCOMPARE(line(LineId::RegistrationNumber)->geometry(), QRect(208, 457, 132, 9));
@@ -1088,7 +1268,7 @@ void TestLayout::dragLine(LayoutLineItem *l, const QPoint &delta, int steps, Qt:
 void TestLayout::pickLine(LayoutLineItem *l)
 {
     QTest::mouseClick(l, Qt::LeftButton, {}, QPoint(6, 4));
-    QCOMPARE(w->activeLine(), l);
+    QCOMPARE(editor()->activeLine(), l);
 }
 
 // To the control that has the keyboard focus, as a real key goes.
@@ -1133,16 +1313,16 @@ void TestLayout::pressWithoutDragCommitsNothing()
     QVERIFY(!act("acShowPartialPrintPanel")->isChecked());
 
     // The line is picked: dark look, keys go to the preview, status shows it.
-    QCOMPARE(w->activeLine(), seria);
-    QVERIFY(seria->isActiveLook());
+    QCOMPARE(editor()->activeLine(), seria);
+    QVERIFY(seria->isActive());
     QCOMPARE(w->focusWidget(), panel());
     QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Активна линія - зліва: 30 мм; зверху: 22,0 мм"));
     // Nothing else changed.
     QCOMPARE(seria->geometry(), before);
-    QCOMPARE(seria->X(), 30);
-    QCOMPARE(seria->Y(), 22.0);
-    QVERIFY(!seria->IsDragging());
-    QVERIFY(w->undoStack().isEmpty());
+    QCOMPARE(seria->xMm(), 30);
+    QCOMPARE(seria->yMm(), 22.0);
+    QVERIFY(!editor()->draggedLine());
+    QVERIFY(undoSteps() == 0);
     QVERIFY(!act("acUndo")->isEnabled());
     QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
     QVERIFY(!unsavedShown());
@@ -1159,7 +1339,7 @@ void TestLayout::dragMovesOneControlAndCommitsOnRelease()
     LayoutLineItem *day = line(LineId::StudyStartDay);
     const QList<LineId> followers = {LineId::StudyStartMonth, LineId::StudyStartYear, LineId::TopGenderEnding};
     QHash<LayoutLineItem *, QRect> places;
-    for (LayoutLineItem *l : w->spreadLines())
+    for (LayoutLineItem *l : editor()->spreadLines())
         places.insert(l, l->geometry());
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
@@ -1167,35 +1347,37 @@ void TestLayout::dragMovesOneControlAndCommitsOnRelease()
     int steps = 0;
     dragLine(day, QPoint(0, pixels(6)), 4, Qt::LeftButton, [&] {
         ++steps;
-        QVERIFY(day->IsDragging());
+        QCOMPARE(editor()->draggedLine(), day);
         // Only the dragged control moves; nothing is drawn, nothing follows.
-        for (LayoutLineItem *l : w->spreadLines()) {
+        for (LayoutLineItem *l : editor()->spreadLines()) {
             if (l != day)
                 QCOMPARE(l->geometry(), places.value(l));
         }
         for (LineId id : followers)
-            QCOMPARE(line(id)->Y(), 45.0);
+            QCOMPARE(line(id)->yMm(), 45.0);
         QCOMPARE(redraws.count(), 0);
         QCOMPARE(rebuilds.count(), 0);
-        QVERIFY(w->undoStack().isEmpty());
+        QVERIFY(undoSteps() == 0);
     });
     QCOMPARE(steps, 4);
-    QVERIFY(!day->IsDragging());
+    QVERIFY(!editor()->draggedLine());
 
-    QCOMPARE(day->Y(), 51.0);
-    QCOMPARE(day->X(), 32);
+    QCOMPARE(day->yMm(), 51.0);
+    QCOMPARE(day->xMm(), 32);
     for (LineId id : followers) {
-        QCOMPARE(line(id)->Y(), 51.0);
+        QCOMPARE(line(id)->yMm(), 51.0);
         QCOMPARE(line(id)->y(), day->y());
     }
     QCOMPARE(field("edBeginDateY")->text(), QStringLiteral("51"));
     // One rebuild and one redraw for the whole drag.
     QCOMPARE(rebuilds.count(), 1);
     QCOMPARE(redraws.count(), 1);
-    QCOMPARE(w->undoStack().size(), 1);
-    QCOMPARE(w->undoStack().constFirst().Line, day);
-    QCOMPARE(w->undoStack().constFirst().OldX, 32);
-    QCOMPARE(w->undoStack().constFirst().OldY, 45.0);
+    QCOMPARE(undoSteps(), 1);
+    const auto *move = static_cast<const MoveLineCommand *>(editor()->undoStack()->command(0));
+    QCOMPARE(move->line(), LineId::StudyStartDay);
+    QCOMPARE(move->from().x, 32);
+    QCOMPARE(move->from().y, 45.0);
+    QCOMPARE(move->to().y, 51.0);
     QVERIFY(act("acUndo")->isEnabled());
     QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
     QVERIFY(unsavedShown());
@@ -1241,18 +1423,18 @@ void TestLayout::dragRules()
     startWindow();
     LayoutLineItem *l = line(LineId(lineId));
     if (!typedY.isEmpty()) {
-        l->edY()->setText(typedY);
-        dlg->ApplySettings();
-        QCOMPARE(l->Y(), 22.4);
+        field(lineSpec(LineId(lineId)).yField)->setText(typedY);
+        dlg->applyFields();
+        QCOMPARE(l->yMm(), 22.4);
     }
     dragLine(l, QPoint(pixels(byMm.x()), pixels(byMm.y())), 3);
-    QCOMPARE(l->X(), x);
-    QCOMPARE(l->Y(), y);
+    QCOMPARE(l->xMm(), x);
+    QCOMPARE(l->yMm(), y);
     if (partnerId >= 0) {
-        QCOMPARE(line(LineId(partnerId))->X(), partnerX);
-        QCOMPARE(line(LineId(partnerId))->Y(), partnerY);
+        QCOMPARE(line(LineId(partnerId))->xMm(), partnerX);
+        QCOMPARE(line(LineId(partnerId))->yMm(), partnerY);
     }
-    QCOMPARE(w->undoStack().size(), 1);
+    QCOMPARE(undoSteps(), 1);
     // The model the printer draws from holds the same values as the controls.
     QCOMPARE(w->model().layout.x(LineId(lineId)), x);
     QCOMPARE(w->model().layout.y(LineId(lineId)), y);
@@ -1298,25 +1480,25 @@ void TestLayout::arrowKeys()
     QFETCH(double, y);
     startWindow();
     LayoutLineItem *l = line(LineId(lineId));
-    const int oldX = l->X();
-    const double oldY = l->Y();
+    const int oldX = l->xMm();
+    const double oldY = l->yMm();
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
 
     // Without an active line the keys do nothing.
     pressKey(key, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(l->X(), oldX);
-    QCOMPARE(l->Y(), oldY);
+    QCOMPARE(l->xMm(), oldX);
+    QCOMPARE(l->yMm(), oldY);
 
     pickLine(l);
     pressKey(key, Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(l->X(), x);
-    QCOMPARE(l->Y(), y);
+    QCOMPARE(l->xMm(), x);
+    QCOMPARE(l->yMm(), y);
     const bool moved = x != oldX || y != oldY;
-    QCOMPARE(w->undoStack().size(), moved ? 1 : 0);
+    QCOMPARE(undoSteps(), moved ? 1 : 0);
     QCOMPARE(act("acUndo")->isEnabled(), moved);
     QCOMPARE(unsavedShown(), moved);
     QCOMPARE(redraws.count(), moved ? 1 : 0);
-    QCOMPARE(w->activeLine(), l);
+    QCOMPARE(editor()->activeLine(), l);
     if (moved) {
         QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм")
                                                 .arg(x)
@@ -1333,14 +1515,14 @@ void TestLayout::arrowKeysInPractice()
     // Holding a key down moves the line once, on the real release.
     QKeyEvent repeated(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(panel(), &repeated);
-    QCOMPARE(seria->Y(), 22.0);
+    QCOMPARE(seria->yMm(), 22.0);
 
     // Ctrl let go a moment before the arrow still gives the fine step.
     QTest::keyPress(panel(), Qt::Key_Up, Qt::ControlModifier);
     QTest::keyRelease(panel(), Qt::Key_Up, Qt::NoModifier);
-    QCOMPARE(seria->Y(), 21.8);
+    QCOMPARE(seria->yMm(), 21.8);
     act("acUndo")->trigger();
-    QCOMPARE(seria->Y(), 22.0);
+    QCOMPARE(seria->yMm(), 22.0);
 
     // Typing in the shared data keeps the text cursor's arrows to itself.
     act("acSharedData")->trigger();
@@ -1350,19 +1532,21 @@ void TestLayout::arrowKeysInPractice()
     QCOMPARE(w->focusWidget(), school);
     pressKey(Qt::Key_Up);
     pressKey(Qt::Key_Left, Qt::ControlModifier);
-    QCOMPARE(seria->Y(), 22.0);
-    QCOMPARE(seria->X(), 30);
-    QVERIFY(w->undoStack().isEmpty());
+    QCOMPARE(seria->yMm(), 22.0);
+    QCOMPARE(seria->xMm(), 30);
+    QVERIFY(undoSteps() == 0);
     act("acSharedData")->trigger();
 
     // On a zoomed preview the arrows move the line, not the scroll box.
-    w->preview()->setZoom(4.0f);
+    auto *bar = w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"));
+    bar->setValue(bar->maximum());
+    QTest::mouseRelease(bar, Qt::LeftButton);
     auto *box = w->findChild<QScrollArea *>(QStringLiteral("sScrollBox"));
     QTRY_VERIFY(box->verticalScrollBar()->maximum() > 0);
     pickLine(seria);
     const int scrolled = box->verticalScrollBar()->value();
     pressKey(Qt::Key_Down);
-    QCOMPARE(seria->Y(), 23.0);
+    QCOMPARE(seria->yMm(), 23.0);
     QCOMPARE(box->verticalScrollBar()->value(), scrolled);
 }
 
@@ -1373,11 +1557,11 @@ void TestLayout::undoStepByStep()
     pickLine(seria);
     for (int i = 0; i < 3; ++i)
         pressKey(Qt::Key_Down);
-    QCOMPARE(seria->Y(), 25.0);
-    QCOMPARE(w->undoStack().size(), 3);
+    QCOMPARE(seria->yMm(), 25.0);
+    QCOMPARE(undoSteps(), 3);
     auto *ribbon = w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"));
     ribbon->setCurrentIndex(2);
-    w->SelectLine(nullptr);
+    editor()->selectLine(nullptr);
 
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
@@ -1385,21 +1569,21 @@ void TestLayout::undoStepByStep()
     for (int i = 0; i < 3; ++i) {
         QVERIFY(act("acUndo")->isEnabled());
         QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(seria->Y(), expected[i]);
-        QCOMPARE(line(LineId::Number)->Y(), expected[i]);
+        QCOMPARE(seria->yMm(), expected[i]);
+        QCOMPARE(line(LineId::Number)->yMm(), expected[i]);
         QCOMPARE(field("edSeriaY")->text(), kComma.toString(expected[i]));
         QCOMPARE(redraws.count(), i + 1);
         QCOMPARE(rebuilds.count(), i + 1);
         // The unsaved state lasts while records remain.
         QCOMPARE(unsavedShown(), i < 2);
     }
-    QVERIFY(w->undoStack().isEmpty());
+    QVERIFY(undoSteps() == 0);
     QVERIFY(!act("acUndo")->isEnabled());
     QVERIFY(!act("acSaveBlankSettings")->isEnabled());
     QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
     QVERIFY(w->statusPanel(1)->text().isEmpty());
     // Undo neither picks a line nor turns the ribbon.
-    QCOMPARE(w->activeLine(), nullptr);
+    QCOMPARE(editor()->activeLine(), nullptr);
     QCOMPARE(ribbon->currentIndex(), 2);
 
     // A new settings dialog starts the history afresh.
@@ -1407,8 +1591,10 @@ void TestLayout::undoStepByStep()
     pressKey(Qt::Key_Up);
     QVERIFY(act("acUndo")->isEnabled());
     auto *fresh = new LayoutDialog(w.get());
-    QVERIFY(w->undoStack().isEmpty());
+    w->setSettingsDialog(fresh);
+    QCOMPARE(editor()->undoStack()->count(), 0);
     QVERIFY(!act("acUndo")->isEnabled());
+    QCOMPARE(editor()->dialog(), fresh);
     delete fresh;
 }
 
@@ -1419,26 +1605,26 @@ void TestLayout::undoTwoLinesInReverseOrder()
     LayoutLineItem *b = line(LineId::LowerGenderEnding);
     dragLine(a, QPoint(pixels(5), pixels(2)), 2);
     dragLine(b, QPoint(pixels(-4), pixels(-3)), 2);
-    QCOMPARE(a->X(), 35);
-    QCOMPARE(a->Y(), 24.0);
-    QCOMPARE(b->X(), 15);
-    QCOMPARE(b->Y(), 83.0);
-    QCOMPARE(w->activeLine(), b);
+    QCOMPARE(a->xMm(), 35);
+    QCOMPARE(a->yMm(), 24.0);
+    QCOMPARE(b->xMm(), 15);
+    QCOMPARE(b->yMm(), 83.0);
+    QCOMPARE(editor()->activeLine(), b);
 
     act("acUndo")->trigger();
-    QCOMPARE(b->X(), 19);
-    QCOMPARE(b->Y(), 86.0);
+    QCOMPARE(b->xMm(), 19);
+    QCOMPARE(b->yMm(), 86.0);
     QCOMPARE(b->geometry().topLeft(),
              QPoint(w->preview()->mapping().toPixelsX(19), w->preview()->mapping().toPixelsY(86) - 4));
-    QCOMPARE(a->X(), 35);
-    QCOMPARE(a->Y(), 24.0);
+    QCOMPARE(a->xMm(), 35);
+    QCOMPARE(a->yMm(), 24.0);
     QVERIFY(unsavedShown());
-    QCOMPARE(w->activeLine(), b);
+    QCOMPARE(editor()->activeLine(), b);
 
     act("acUndo")->trigger();
-    QCOMPARE(a->X(), 30);
-    QCOMPARE(a->Y(), 22.0);
-    QCOMPARE(line(LineId::Number)->Y(), 22.0);
+    QCOMPARE(a->xMm(), 30);
+    QCOMPARE(a->yMm(), 22.0);
+    QCOMPARE(line(LineId::Number)->yMm(), 22.0);
     QVERIFY(!unsavedShown());
 }
 
@@ -1496,10 +1682,10 @@ void TestLayout::restoreDefaultsCommand()
     startWindow(path);
     QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
     LayoutLineItem *seria = line(LineId::Series);
-    QCOMPARE(seria->Y(), 24.0);
+    QCOMPARE(seria->yMm(), 24.0);
     pickLine(seria);
     pressKey(Qt::Key_Down);
-    QCOMPARE(seria->Y(), 25.0);
+    QCOMPARE(seria->yMm(), 25.0);
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     QSignalSpy rebuilds(w->preview(), &PreviewView::blankRebuilt);
 
@@ -1510,7 +1696,7 @@ void TestLayout::restoreDefaultsCommand()
              QStringLiteral("Встановлені налаштування макету за замовчуванням"));
     QVERIFY(w->lastFileName().isEmpty());
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
-    QCOMPARE(line(LineId::TopGenderEnding)->X(), 15);
+    QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15);
     QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
     QVERIFY(!act("acRestoreDefaultBlank")->isEnabled());
@@ -1522,8 +1708,8 @@ void TestLayout::restoreDefaultsCommand()
     // The history stays: undo puts the line back where it was recorded.
     QVERIFY(act("acUndo")->isEnabled());
     act("acUndo")->trigger();
-    QCOMPARE(seria->Y(), 24.0);
-    QCOMPARE(w->activeLine(), seria);
+    QCOMPARE(seria->yMm(), 24.0);
+    QCOMPARE(editor()->activeLine(), seria);
 }
 
 void TestLayout::openCommand()
@@ -1548,12 +1734,12 @@ void TestLayout::openCommand()
     FileDialog::setNextFileName(path);
     act("acOpenBlank")->trigger();
     QCOMPARE(w->lastFileName(), path);
-    QCOMPARE(seria->Y(), 22.5);
-    QCOMPARE(line(LineId::LeftLastRow)->Y(), 136.5);
+    QCOMPARE(seria->yMm(), 22.5);
+    QCOMPARE(line(LineId::LeftLastRow)->yMm(), 136.5);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_comma\""));
     // The unsaved state and the history are left as they were.
     QVERIFY(unsavedShown());
-    QCOMPARE(w->undoStack().size(), 1);
+    QCOMPARE(undoSteps(), 1);
     QTest::qWait(20);
     QCOMPARE(rebuilds.count(), 2);
     QCOMPARE(redraws.count(), 2);
@@ -1587,7 +1773,7 @@ void TestLayout::closeWithUnsavedChanges()
     const QString path = copyFixture(dir, QStringLiteral("layout_point.blf"));
     startWindow(saveDialogCancelled ? QString() : path);
     const QByteArray before = readBytes(path);
-    const double oldY = line(LineId::FullName1)->Y();
+    const double oldY = line(LineId::FullName1)->yMm();
     if (withChange) {
         pickLine(line(LineId::FullName1));
         pressKey(Qt::Key_Down);

@@ -8,6 +8,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/layout/layoutlineitem.h"
 #include "gui/preview/previewlayer.h"
+#include "gui/layout/layouteditor.h"
 #include "gui/preview/previewview.h"
 #include "gui/shareddata/shareddatapanels.h"
 
@@ -452,13 +453,13 @@ void TestPreview::windowZoomControls()
     QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 80%"));
     QCOMPARE(bar->value(), 80);
     // The layout lines follow the zoom.
-    QCOMPARE(w->layoutLine(LineId::Series)->x(), view->mapping().toPixelsX(30));
+    QCOMPARE(w->layoutEditor()->line(LineId::Series)->x(), view->mapping().toPixelsX(30));
 
     // Any other zoom shows in the status bar and moves the bar.
     view->setZoom(1.234f);
     QCOMPARE(w->statusPanel(3)->text(), QStringLiteral("Масштаб 123%"));
     QCOMPARE(bar->value(), 123);
-    QCOMPARE(w->layoutLine(LineId::Series)->x(), view->mapping().toPixelsX(30));
+    QCOMPARE(w->layoutEditor()->line(LineId::Series)->x(), view->mapping().toPixelsX(30));
 
     // A resize of the window fits the preview again and redraws the data.
     QSignalSpy redraws(view, &PreviewView::redrawn);
@@ -488,22 +489,22 @@ void TestPreview::windowSidesAndBlank()
     QVERIFY(w);
     auto *blank = w->findChild<PreviewLayer *>(QStringLiteral("ImgBlank"));
     auto *data = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
-    QVERIFY(w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(w->layoutEditor()->line(LineId::Series)->isVisible());
 
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
     QVERIFY(!w->viewState()->blankShown());
     QVERIFY(!blank->isVisible());
     QVERIFY(!data->whiteSeeThrough());
-    QVERIFY(!w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(!w->layoutEditor()->line(LineId::Series)->isVisible());
     w->action(QStringLiteral("acBlankAppearance"))->trigger();
     QVERIFY(blank->isVisible());
-    QVERIFY(w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(w->layoutEditor()->line(LineId::Series)->isVisible());
     QCOMPARE(redraws.count(), 0);
 
     w->action(QStringLiteral("acSideSwitch"))->trigger();
-    QVERIFY(w->layoutLine(LineId::IssueDay)->isVisible());
-    QVERIFY(!w->layoutLine(LineId::Series)->isVisible());
+    QVERIFY(w->layoutEditor()->line(LineId::IssueDay)->isVisible());
+    QVERIFY(!w->layoutEditor()->line(LineId::Series)->isVisible());
     QVERIFY(data->toolTip().contains(QStringLiteral("Виключення - реєстраційний номер")));
     QCOMPARE(w->helpText(), HelpTexts::HelpBackSide().constFirst() + QStringLiteral("\r\r"));
     QCOMPARE(redraws.count(), 1);
@@ -527,11 +528,11 @@ void TestPreview::windowStoresTypedAttestation()
 
     // A press on the preview closes the partial-print panel and deactivates
     // the layout line before the entry field answers it.
-    w->SelectLine(w->layoutLine(LineId::Series));
+    w->layoutEditor()->selectLine(w->layoutEditor()->line(LineId::Series));
     w->action(QStringLiteral("acShowPartialPrintPanel"))->trigger();
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(field->isVisible());
-    QVERIFY(!w->activeLine());
+    QVERIFY(!w->layoutEditor()->activeLine());
     QVERIFY(!w->action(QStringLiteral("acShowPartialPrintPanel"))->isChecked());
     field->setPlainText(QStringLiteral("Теорія - добре\nПрактика - відмінно"));
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));

@@ -6,6 +6,8 @@
 #include "gui/app/helptexts.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/app/ribbonbutton.h"
+#include "gui/layout/layoutdialog.h"
+#include "gui/layout/layouteditor.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/print/partialprintpanel.h"
 #include "gui/update/updatecontroller.h"
@@ -43,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUndoStack>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -109,9 +112,8 @@ MainWindow::MainWindow(QWidget *parent)
     createFontCommands();
     createPartialPrinting();
     createPreview();
-    createLayoutEditing();
+    createLayoutEditor();
     createPrinting();
-    connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
     createImport();
 
     connectHelpAndUpdates();
@@ -143,6 +145,67 @@ QAction *MainWindow::action(const QString &name) const
 QLabel *MainWindow::statusPanel(int index) const
 {
     return index >= 0 && index < 5 ? m_statusPanels[index] : nullptr;
+}
+
+void MainWindow::createLayoutEditor()
+{
+    m_layoutEditor = new LayoutEditor(&m_model, m_view, m_preview->panel(), &m_preview->mapping(), this);
+    auto guarded = [this](void (LayoutEditor::*command)()) {
+        return [this, command] { runGuarded([this, command] { (m_layoutEditor->*command)(); }); };
+    };
+    connect(acUndo, &QAction::triggered, this, guarded(&LayoutEditor::undo));
+    connect(acSaveBlankSettings, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_layoutEditor->save(); }); });
+    connect(acRestoreDefaultBlank, &QAction::triggered, this, guarded(&LayoutEditor::restoreDefaults));
+    connect(acOpenBlank, &QAction::triggered, this, guarded(&LayoutEditor::open));
+    connect(acBlankSettings, &QAction::triggered, this, guarded(&LayoutEditor::showDialog));
+    connect(m_layoutEditor->undoStack(), &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
+    connect(m_layoutEditor, &LayoutEditor::canRestoreDefaultsChanged, acRestoreDefaultBlank,
+            &QAction::setEnabled);
+    connect(m_layoutEditor, &LayoutEditor::statusTextChanged, m_statusPanels[2], &QLabel::setText);
+    connect(m_layoutEditor, &LayoutEditor::fileNameChanged, this, &MainWindow::UpdateCaption);
+    connect(m_layoutEditor, &LayoutEditor::linePressed, this, [this] {
+        if (acShowPartialPrintPanel->isChecked())
+            acShowPartialPrintPanel->trigger();
+    });
+    connect(m_layoutEditor, &LayoutEditor::lineMoved, this, [this] {
+        QWidget *maket = sPageControl1->findChild<QWidget *>(QStringLiteral("tshMaket"));
+        if (maket && sPageControl1->currentWidget() != maket)
+            sPageControl1->setCurrentWidget(maket);
+    });
+    connect(m_layoutEditor, &LayoutEditor::linesPlaced, this, [this] {
+        runGuarded([this] {
+            m_preview->rebuild();
+            m_preview->redraw();
+        });
+    });
+    connect(m_layoutEditor, &LayoutEditor::layoutReplaced, this, [this] {
+        runGuarded([this] {
+            UpdateCaption();
+            m_preview->rebuildBlank();
+            m_preview->redraw();
+        });
+    });
+    connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
+    // The reminder is a button: a click on it saves.
+    lblModified->installEventFilter(this);
+}
+
+void MainWindow::showLayoutModified(bool on)
+{
+    acSaveBlankSettings->setEnabled(on);
+    lblModified->setVisible(on);
+    m_statusPanels[1]->setText(on ? QStringLiteral("Зміни макету бланку не збережені !") : QString());
+}
+
+QString MainWindow::lastFileName() const
+{
+    return m_layoutEditor->fileName();
+}
+
+void MainWindow::setLastFileName(const QString &path)
+{
+    m_layoutEditor->setFileName(path);
 }
 
 void MainWindow::runGuarded(const std::function<void()> &command)
@@ -772,9 +835,10 @@ QString MainWindow::settingsDialogCaption(const QString &lastFileName)
 
 void MainWindow::UpdateCaption()
 {
-    setWindowTitle(windowCaption(m_lastFileName, importedFileName()));
-    if (m_settingsDialog)
-        m_settingsDialog->setWindowTitle(settingsDialogCaption(m_lastFileName));
+    const QString layoutFile = m_layoutEditor ? m_layoutEditor->fileName() : QString();
+    setWindowTitle(windowCaption(layoutFile, importedFileName()));
+    if (LayoutDialog *dialog = m_layoutEditor ? m_layoutEditor->dialog() : nullptr)
+        dialog->setWindowTitle(settingsDialogCaption(layoutFile));
 }
 
 void MainWindow::connectHelpAndUpdates()
@@ -808,9 +872,9 @@ void MainWindow::connectHelpAndUpdates()
     connect(m_updates, &UpdateController::progressFinished, m_progressPanel, &ProgressPanel::finish);
 }
 
-void MainWindow::setSettingsDialog(QDialog *dialog)
+void MainWindow::setSettingsDialog(LayoutDialog *dialog)
 {
-    m_settingsDialog = dialog;
+    m_layoutEditor->setDialog(dialog);
     UpdateCaption();
 }
 
@@ -831,7 +895,7 @@ void MainWindow::openFile(const QString &path)
         m_importController->importWorkbook(path);
         return;
     case DroppedFileKind::Layout:
-        LoadLayoutFile(path);
+        m_layoutEditor->openFile(path);
         return;
     case DroppedFileKind::Refused:
         MessageBox::error(this, QStringLiteral("Це не файл Excel та не файл налаштуваннь макету бланка"));
@@ -899,7 +963,7 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (!FormCloseQuery()) {
+    if (!m_layoutEditor->maybeClose()) {
         event->ignore();
         return;
     }
@@ -939,6 +1003,16 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         runGuarded([this] { m_preview->setZoom(ZoomTrackBar->value() / 100.0f); });
         return false;
     }
+    if (watched == lblModified &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        // The label takes the press, so the release comes back to it.
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease && lblModified->rect().contains(me->position().toPoint()))
+            acSaveBlankSettings->trigger();
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -968,7 +1042,7 @@ void MainWindow::lbPupilsClick()
     m_view->setCurrentRow(lbPupils->currentRow());
     if (acShowPartialPrintPanel->isChecked())
         acShowPartialPrintPanel->trigger();
-    SelectLine(nullptr);
+    m_layoutEditor->clearSelection();
 }
 
 void MainWindow::selectNextPupil()
@@ -1112,7 +1186,7 @@ void MainWindow::applyImportedSheet(const ImportedSheet &sheet)
 StoreOptions MainWindow::storeOptions() const
 {
     StoreOptions options;
-    options.layoutFileName = m_lastFileName;
+    options.layoutFileName = m_layoutEditor->fileName();
     options.autoNext = m_printController->autoAdvance();
     options.autoCheckUpdate = cbAutoCheckUpdate->isChecked();
     options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
@@ -1124,14 +1198,13 @@ void MainWindow::loadStore()
     StoreOptions options = storeOptions();
     SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
     m_storeLoaded = true;
-    m_lastFileName = options.layoutFileName;
     TableOptions table = m_view->tableOptions();
     table.attestationAfterSubjects = options.attestationAfterSubjects;
     m_view->setTableOptions(table);
     cbAutoNext->setChecked(options.autoNext);
     cbAutoCheckUpdate->setChecked(options.autoCheckUpdate);
     showGroupData();
-    LoadStartLayout();
+    m_layoutEditor->loadStartLayout(options.layoutFileName);
 }
 
 void MainWindow::reloadSchoolLines()
@@ -1173,7 +1246,7 @@ void MainWindow::createPreview()
         runGuarded([this] {
             if (acShowPartialPrintPanel->isChecked())
                 acShowPartialPrintPanel->trigger();
-            SelectLine(nullptr);
+            m_layoutEditor->clearSelection();
         });
     });
     connect(m_preview, &PreviewView::attestationLinesEntered, this, [this](const QStringList &lines) {
@@ -1181,14 +1254,14 @@ void MainWindow::createPreview()
             graduate->attestationResults = lines;
     });
     connect(m_preview, &PreviewView::zoomChanged, this, [this](float zoom) {
-        RescaleLines();
+        m_layoutEditor->rescale();
         const QString text = m_preview->zoomText();
         m_statusPanels[3]->setText(text);
         ZoomTrackBar->setToolTip(text);
         QSignalBlocker block(ZoomTrackBar);
         ZoomTrackBar->setValue(Numbers::nearest(double(zoom) * 100));
     });
-    connect(m_preview, &PreviewView::blankRebuilt, this, &MainWindow::ShowLayoutLines);
+    connect(m_preview, &PreviewView::blankRebuilt, m_layoutEditor, &LayoutEditor::showLines);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         if (back)
             ShowHelp(HelpTexts::HelpBackSide());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "gui/layout/prevpos.h"
 #include "core/document/document.h"
 #include "core/document/viewstate.h"
 #include "core/render/renderer.h"
@@ -31,7 +30,7 @@ class BackSharedDataPanel;
 class FontsController;
 class ImportController;
 class LayoutDialog;
-class LayoutLineItem;
+class LayoutEditor;
 class PartialPrintPanel;
 class PreviewView;
 class PrintController;
@@ -65,8 +64,8 @@ public:
     RenderRequest renderRequest() const;
 
     // The layout file in use; empty for the built-in layout.
-    QString lastFileName() const { return m_lastFileName; }
-    void setLastFileName(const QString &path) { m_lastFileName = path; }
+    QString lastFileName() const;
+    void setLastFileName(const QString &path);
     // The assessment sheet imported last.
     QString importedFileName() const;
 
@@ -80,7 +79,7 @@ public:
     static QString settingsDialogCaption(const QString &lastFileName);
 
     // The dialogs created once at start-up after the main window.
-    void setSettingsDialog(QDialog *dialog);
+    void setSettingsDialog(LayoutDialog *dialog);
     void setAboutBox(QDialog *dialog);
 
     // A file dropped on the window or given on the command line.
@@ -99,54 +98,8 @@ public:
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
 
 
-    // Layout (mainwindow_layout.cpp).
-    LayoutDialog *settingsForm() const;
-    void LoadStartLayout();
-    void CreateLayoutLines();
-    // A layout file dropped on the window or named on the command line.
-    void LoadLayoutFile(const QString &path);
-    void AfterLayoutOpened();
-    void SelectLine(LayoutLineItem *line);
-    LayoutLineItem *activeLine() const { return m_activeLine; }
-    void RescaleLines();
-    // The line controls follow the layout values after they changed in bulk.
-    void SyncLayoutLines();
-    // Front lines only while the spread is shown, back lines only while the
-    // back side is, and either only with the blank imitation on.
-    void ShowLayoutLines();
-    LayoutLineItem *layoutLine(LineId id) const { return m_lines[size_t(id)]; }
-    const QList<LayoutLineItem *> &spreadLines() const { return m_spreadLines; }
-    const QList<LayoutLineItem *> &backLines() const { return m_backLines; }
-    // The layout dialog's notification that a layout was applied: queued, so
-    // it is handled after the dialog's handler has returned.
-    void postLayoutApplied();
-    void LayoutApplied();
-    // Calibrating on the preview (mainwindow_editing.cpp): the pointer on a
-    // layout line, the arrow keys, undo and the layout commands.
-    void ImgLineMouseDown(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
-    void ImgLineMouseMove(LayoutLineItem *line, const QPoint &pos);
-    void ImgLineMouseUp(LayoutLineItem *line, Qt::MouseButton button, const QPoint &pos);
-    // A key released anywhere in the window; `target` is the control that
-    // has it, `modifiers` those held when the key went down.
-    void FormKeyUp(QWidget *target, int key, Qt::KeyboardModifiers modifiers);
-    void CommitLayoutChange(LayoutLineItem *line, int oldX, double oldY);
-    void PushUndo(LayoutLineItem *line, int oldX, double oldY);
-    // Creating the settings dialog starts the undo history afresh.
-    void clearUndoStack();
-    const QVector<TPrevPos> &undoStack() const { return m_undoStack; }
-    bool layoutModified() const;
-    void acUndoExecute();
-    // Whether the layout went into a file.
-    bool acSaveBlankSettingsExecute();
-    void acRestoreDefaultBlankExecute();
-    void acOpenBlankExecute();
-    void acBlankSettingsExecute();
-    // The active line's place in the status bar.
-    void ActionList32Update();
-    static QString activeLineStatus(int x, double y, const QLocale &locale = QLocale());
-
-    // Unsaved layout changes may keep the window open.
-    bool FormCloseQuery();
+    // Calibrating the layout on the preview, and the layout commands.
+    LayoutEditor *layoutEditor() const { return m_layoutEditor; }
 
     QAction *action(const QString &name) const;
     QLabel *statusPanel(int index) const;
@@ -187,13 +140,8 @@ private:
     void saveStore();  // a failure is reported to the user
     StoreOptions storeOptions() const;
     void createPreview();
-    void createLayoutEditing();
-    void loadLayoutSettings(const QString &path);
-    void applyLayoutSettings();
-    void setLayoutModified(bool on);
+    void createLayoutEditor();
     void showLayoutModified(bool on);
-    // Fields to lines after lines were moved, so linked lines follow.
-    void displayAndApplyLayout();
     void attachLiveSchoolPreview();
     void liveSchoolPreview(LineId line, const QString &text);
     bool saveStoreQuietly(QString *error = nullptr);
@@ -202,7 +150,6 @@ private:
     Document m_model;
     ViewState *m_view = nullptr;
     PreviewView *m_preview = nullptr;
-    QString m_lastFileName;
     QString m_helpText;
     bool m_shownOnce = false;
     bool m_storeLoaded = false;
@@ -210,19 +157,7 @@ private:
     QStringList m_filesToOpen;
     int m_ribbonPage = 1;
 
-    QPointer<QDialog> m_settingsDialog;
-    std::array<LayoutLineItem *, LineCount> m_lines{};
-    QList<LayoutLineItem *> m_spreadLines;
-    QList<LayoutLineItem *> m_backLines;
-    LayoutLineItem *m_activeLine = nullptr;
-    QVector<TPrevPos> m_undoStack;
-    // The pressed point within the dragged line and where the line stood.
-    QPoint m_dragPress;
-    int m_dragOldX = 0;
-    double m_dragOldY = 0.0;
-    // The arrow key last pressed and the modifiers held at that moment.
-    int m_arrowDown = 0;
-    Qt::KeyboardModifiers m_arrowDownModifiers;
+    LayoutEditor *m_layoutEditor = nullptr;
     QPointer<QDialog> m_aboutBox;
     FontsController *m_fontsController = nullptr;
     ImportController *m_importController = nullptr;

@@ -1,7 +1,6 @@
 #include "layoutdialog.h"
 
 #include "gui/dialogs/filedialog.h"
-#include "gui/app/mainwindow.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutspinedit.h"
 #include "core/util/error.h"
@@ -36,12 +35,11 @@ struct DateColumns
 
 } // namespace
 
-LayoutDialog::LayoutDialog(MainWindow *mainForm) : QDialog(mainForm), m_main(mainForm)
+LayoutDialog::LayoutDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TBlankSettingsF"));
     setWindowTitle(QStringLiteral("Налаштування макету бланка Додатку"));
     setModal(true);
-    mainForm->clearUndoStack();
 
     auto *root = new QVBoxLayout(this);
 
@@ -70,8 +68,8 @@ LayoutDialog::LayoutDialog(MainWindow *mainForm) : QDialog(mainForm), m_main(mai
         row->addWidget(edit);
         return edit;
     };
-    edPageHeight = pageField("edPageHeight", "Висота бланку:", "148", top);
-    edPageWidth = pageField("edPageWidth", "Ширина бланку:", "210", top);
+    m_pageHeight = pageField("edPageHeight", "Висота бланку:", "148", top);
+    m_pageWidth = pageField("edPageWidth", "Ширина бланку:", "210", top);
     root->addLayout(top);
 
     m_pages = new QTabWidget(this);
@@ -85,33 +83,33 @@ LayoutDialog::LayoutDialog(MainWindow *mainForm) : QDialog(mainForm), m_main(mai
         slot->setObjectName(QLatin1String(name));
         slot->setAutoDefault(false);
     };
-    button(btnOpen, "btnOpen", QStringLiteral("Відкрити..."));
-    button(btnSave, "btnSave", QStringLiteral("Зберегти як..."));
-    button(btnRestoreDefaults, "btnRestoreDefaults",
+    button(m_openButton, "btnOpen", QStringLiteral("Відкрити..."));
+    button(m_saveAsButton, "btnSave", QStringLiteral("Зберегти як..."));
+    button(m_restoreDefaultsButton, "btnRestoreDefaults",
            QStringLiteral("Відновити\nналаштування макету\nза замовчуванням"));
-    button(btnOK, "btnOK", QStringLiteral("OK"));
-    button(btnCancel, "btnCancel", QStringLiteral("Скасувати"));
-    button(btnApply, "btnApply", QStringLiteral("Застосувати"));
-    btnOK->setDefault(true);
+    button(m_okButton, "btnOK", QStringLiteral("OK"));
+    button(m_cancelButton, "btnCancel", QStringLiteral("Скасувати"));
+    button(m_applyButton, "btnApply", QStringLiteral("Застосувати"));
+    m_okButton->setDefault(true);
 
     auto *buttons = new QHBoxLayout;
     auto *files = new QVBoxLayout;
-    files->addWidget(btnOpen);
-    files->addWidget(btnSave);
+    files->addWidget(m_openButton);
+    files->addWidget(m_saveAsButton);
     buttons->addLayout(files);
-    buttons->addWidget(btnRestoreDefaults);
+    buttons->addWidget(m_restoreDefaultsButton);
     buttons->addStretch();
-    buttons->addWidget(btnOK, 0, Qt::AlignBottom);
-    buttons->addWidget(btnCancel, 0, Qt::AlignBottom);
-    buttons->addWidget(btnApply, 0, Qt::AlignBottom);
+    buttons->addWidget(m_okButton, 0, Qt::AlignBottom);
+    buttons->addWidget(m_cancelButton, 0, Qt::AlignBottom);
+    buttons->addWidget(m_applyButton, 0, Qt::AlignBottom);
     root->addLayout(buttons);
 
-    connect(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
-    connect(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
-    connect(btnRestoreDefaults, &QPushButton::clicked, this, &LayoutDialog::btnRestoreDefaultsClick);
-    connect(btnOK, &QPushButton::clicked, this, &LayoutDialog::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
+    connect(m_openButton, &QPushButton::clicked, this, [this] { openLayout(); });
+    connect(m_saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
+    connect(m_restoreDefaultsButton, &QPushButton::clicked, this, &LayoutDialog::restoreDefaults);
+    connect(m_okButton, &QPushButton::clicked, this, &LayoutDialog::acceptAndSave);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_applyButton, &QPushButton::clicked, this, [this] { applyAndSave(); });
 }
 
 QString LayoutDialog::fileFilter()
@@ -275,8 +273,8 @@ QWidget *LayoutDialog::createBackPage()
 LayoutFields LayoutDialog::fields() const
 {
     LayoutFields f;
-    f.setText(QStringLiteral("edPageWidth"), edPageWidth->text());
-    f.setText(QStringLiteral("edPageHeight"), edPageHeight->text());
+    f.setText(QStringLiteral("edPageWidth"), m_pageWidth->text());
+    f.setText(QStringLiteral("edPageHeight"), m_pageHeight->text());
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         f.setText(it.key(), it.value()->text());
     return f;
@@ -284,37 +282,43 @@ LayoutFields LayoutDialog::fields() const
 
 void LayoutDialog::setFields(const LayoutFields &fields)
 {
-    edPageWidth->setText(fields.text(QStringLiteral("edPageWidth")));
-    edPageHeight->setText(fields.text(QStringLiteral("edPageHeight")));
+    m_pageWidth->setText(fields.text(QStringLiteral("edPageWidth")));
+    m_pageHeight->setText(fields.text(QStringLiteral("edPageHeight")));
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         it.value()->setText(fields.text(it.key()));
 }
 
-void LayoutDialog::ApplySettings()
+void LayoutDialog::applyFields()
 {
-    LayoutRules::applySettings(fields(), m_main->model().layout);
-    m_main->SyncLayoutLines();
+    LayoutRules::applySettings(fields(), m_values);
+    emit layoutChanged(m_values);
 }
 
-void LayoutDialog::DisplaySettings()
+void LayoutDialog::displayValues()
 {
     LayoutFields f = fields();
-    LayoutRules::displaySettings(m_main->model().layout, f);
+    LayoutRules::displaySettings(m_values, f);
     setFields(f);
 }
 
-void LayoutDialog::SaveSettings(const QString &fileName)
+void LayoutDialog::saveLayout(const QString &fileName)
 {
-    ApplySettings();
-    LayoutRules::writeLayoutFileAt(fileName, m_main->model().layout);
+    applyFields();
+    LayoutRules::writeLayoutFileAt(fileName, m_values);
 }
 
-void LayoutDialog::LoadSettings(const QString &fileName)
+void LayoutDialog::loadLayout(const QString &fileName)
 {
     LayoutFields f = fields();
-    LayoutRules::loadSettings(fileName, m_main->model().layout, f);
+    LayoutRules::loadSettings(fileName, m_values, f);
     setFields(f);
-    m_main->SyncLayoutLines();
+    emit layoutChanged(m_values);
+}
+
+void LayoutDialog::takeFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+    emit fileNameChanged(fileName);
 }
 
 bool LayoutDialog::runFileStep(const std::function<void()> &step)
@@ -331,14 +335,14 @@ bool LayoutDialog::runFileStep(const std::function<void()> &step)
 LayoutDialog::SaveOutcome LayoutDialog::applyStep()
 {
     SaveOutcome outcome = SaveOutcome::Cancelled;
-    const QString current = m_main->lastFileName();
+    const QString current = m_fileName;
     if (!current.isEmpty())
-        outcome = runFileStep([&] { SaveSettings(current); }) ? SaveOutcome::Written : SaveOutcome::Failed;
+        outcome = runFileStep([&] { saveLayout(current); }) ? SaveOutcome::Written : SaveOutcome::Failed;
     else
         outcome = saveAsStep();
     // Also after a cancelled or failed save: the window then draws the lines
     // as they are.
-    m_main->postLayoutApplied();
+    emit layoutApplied();
     return outcome;
 }
 
@@ -347,56 +351,56 @@ LayoutDialog::SaveOutcome LayoutDialog::saveAsStep()
     const QString name = FileDialog::getSaveFileName(this, fileFilter(), QStringLiteral("blf"));
     if (name.isEmpty())
         return SaveOutcome::Cancelled;
-    if (!runFileStep([&] { SaveSettings(name); }))
+    if (!runFileStep([&] { saveLayout(name); }))
         return SaveOutcome::Failed;
-    m_main->setLastFileName(name);
+    takeFileName(name);
     return SaveOutcome::Written;
 }
 
-bool LayoutDialog::btnApplyClick()
+bool LayoutDialog::applyAndSave()
 {
     return applyStep() == SaveOutcome::Written;
 }
 
-void LayoutDialog::btnOKClick()
+void LayoutDialog::acceptAndSave()
 {
     // A failed save keeps the dialog open, so the layout can go elsewhere.
     if (applyStep() != SaveOutcome::Failed)
         accept();
 }
 
-bool LayoutDialog::btnSaveClick()
+bool LayoutDialog::saveAs()
 {
     const SaveOutcome outcome = saveAsStep();
     // The fields were applied to the lines, so the preview follows them now.
     if (outcome != SaveOutcome::Cancelled)
-        m_main->postLayoutApplied();
+        emit layoutApplied();
     return outcome == SaveOutcome::Written;
 }
 
-bool LayoutDialog::btnOpenClick()
+bool LayoutDialog::openLayout()
 {
-    if (!openStep())
+    if (!chooseAndLoad())
         return false;
-    m_main->postLayoutApplied();
+    emit layoutApplied();
     return true;
 }
 
-bool LayoutDialog::openStep()
+bool LayoutDialog::chooseAndLoad()
 {
     const QString name = FileDialog::getOpenFileName(this, fileFilter());
     if (name.isEmpty())
         return false;
-    LoadSettings(name);
-    m_main->setLastFileName(name);
+    loadLayout(name);
+    takeFileName(name);
     return true;
 }
 
-void LayoutDialog::btnRestoreDefaultsClick()
+void LayoutDialog::restoreDefaults()
 {
-    m_main->setLastFileName(QString());
-    LoadSettings(QString());
-    m_main->postLayoutApplied();
+    takeFileName(QString());
+    loadLayout(QString());
+    emit layoutApplied();
     MessageBox::information(this, QStringLiteral("Встановлено налаштування макету за замовчуванням"));
     accept();
 }

@@ -10,48 +10,66 @@ class LayoutSpinEdit;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class MainWindow;
 
 // The layout settings dialog: every layout value as a number to type, and
-// the one place where values move between the lines, the fields and the
-// layout file. Created once after the main window; lives until the end.
+// the buttons that apply them, write them into a layout file, open one or
+// go back to the defaults. It works on the layout values it was given and
+// tells its owner what became of them through its signals.
 class LayoutDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit LayoutDialog(MainWindow *mainForm);
+    explicit LayoutDialog(QWidget *parent = nullptr);
 
     static QString fileFilter();
 
     // A line's X or Y field by its name (edSeriaX, ...); null for other names.
     LayoutSpinEdit *field(const QString &name) const { return m_fields.value(name); }
-    QLineEdit *pageWidthField() const { return edPageWidth; }
-    QLineEdit *pageHeightField() const { return edPageHeight; }
+    QLineEdit *pageWidthField() const { return m_pageWidth; }
+    QLineEdit *pageHeightField() const { return m_pageHeight; }
 
     LayoutFields fields() const;
     void setFields(const LayoutFields &fields);
 
-    // Fields to page size, lines and CenterXmm.
-    void ApplySettings();
-    // Page size and lines to fields; what was typed and not applied is lost.
-    void DisplaySettings();
-    // Apply, then write the file. Throws BlankarError when it cannot be written.
-    void SaveSettings(const QString &fileName);
-    // Read the file (empty name: the defaults), show and apply.
-    void LoadSettings(const QString &fileName);
+    // The layout the fields are applied to; the fields stay as they are.
+    const BlankLayout &layoutValues() const { return m_values; }
+    void setLayoutValues(const BlankLayout &values) { m_values = values; }
+    // The layout file "Застосувати" saves into; empty for none yet.
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &fileName) { m_fileName = fileName; }
 
-    // The buttons. "Застосувати" always saves: into the current layout file,
-    // or after asking for a name. Returns whether a file was written.
-    bool btnApplyClick();
-    void btnOKClick();
-    // Return whether a file was chosen and handled.
-    bool btnSaveClick();
-    bool btnOpenClick();
-    // "Відкрити..." without the notification: the open dialog, then the
-    // chosen file is loaded and becomes the current layout file.
-    bool openStep();
-    void btnRestoreDefaultsClick();
+    // Fields to page size, lines and the centre line (emits layoutChanged).
+    void applyFields();
+    // Page size and lines to fields; what was typed and not applied is lost.
+    void displayValues();
+    // Apply, then write the file. Throws BlankarError when it cannot be written.
+    void saveLayout(const QString &fileName);
+    // Read the file (empty name: the defaults), show and apply.
+    void loadLayout(const QString &fileName);
+
+    // "Застосувати" always saves: into the current layout file, or after
+    // asking for a name. Returns whether a file was written.
+    bool applyAndSave();
+    // "OK": as "Застосувати", and the dialog closes unless the save failed.
+    void acceptAndSave();
+    // "Зберегти як...", "Відкрити...": whether a file was chosen and handled.
+    bool saveAs();
+    bool openLayout();
+    // "Відкрити..." without layoutApplied: the open dialog, then the chosen
+    // file is loaded and becomes the current layout file.
+    bool chooseAndLoad();
+    // "Відновити налаштування макету за замовчуванням".
+    void restoreDefaults();
+
+signals:
+    // The dialog changed the layout values (applied fields, loaded a file).
+    void layoutChanged(const BlankLayout &values);
+    // The layout now belongs to another file (empty: to none).
+    void fileNameChanged(const QString &fileName);
+    // The window should follow the layout now. Receivers connect it queued,
+    // so they run after the dialog's handler has returned.
+    void layoutApplied();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,21 +78,23 @@ private:
     enum class SaveOutcome { Written, Cancelled, Failed };
     SaveOutcome applyStep();
     SaveOutcome saveAsStep();
+    void takeFileName(const QString &fileName);
     QWidget *createFrontPage();
     QWidget *createBackPage();
     LayoutSpinEdit *addField(const char *name);
     // Runs a file step; a failure is shown and reported as false.
     bool runFileStep(const std::function<void()> &step);
 
-    MainWindow *m_main;
+    BlankLayout m_values;
+    QString m_fileName;
     QHash<QString, LayoutSpinEdit *> m_fields;
-    QLineEdit *edPageHeight = nullptr;
-    QLineEdit *edPageWidth = nullptr;
+    QLineEdit *m_pageHeight = nullptr;
+    QLineEdit *m_pageWidth = nullptr;
     QTabWidget *m_pages = nullptr;
-    QPushButton *btnOpen = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnRestoreDefaults = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QPushButton *btnApply = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_saveAsButton = nullptr;
+    QPushButton *m_restoreDefaultsButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QPushButton *m_applyButton = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "layoutlineitem.h"
 
-#include "gui/layout/layoutspinedit.h"
 #include "core/render/devicemapping.h"
 #include "core/util/numbers.h"
 
@@ -73,92 +72,59 @@ const QImage &picture(bool black)
 
 } // namespace
 
-LayoutLineItem::LayoutLineItem(const QString &name, bool backSide, LinePos *values, const PreviewMapping *mapping,
-                   QWidget *parent)
-    : LayoutLineItem(LineKind::Plain, name, backSide, nullptr, nullptr, -1, values, mapping, parent)
-{
-}
-
-LayoutLineItem::LayoutLineItem(const QString &name, bool backSide, LayoutSpinEdit *editX, LayoutSpinEdit *editY,
-                   int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
-    : LayoutLineItem(LineKind::Plain, name, backSide, editX, editY, length, values, mapping, parent)
-{
-}
-
-LayoutLineItem::LayoutLineItem(LineKind kind, const QString &name, bool backSide, LayoutSpinEdit *editX,
-                   LayoutSpinEdit *editY, int length, LinePos *values, const PreviewMapping *mapping,
-                   QWidget *parent)
-    : QWidget(parent), m_kind(kind), m_values(values ? values : &m_ownValues), m_mapping(mapping)
+LayoutLineItem::LayoutLineItem(LineId id, const PreviewMapping *mapping, QWidget *parent)
+    : QWidget(parent), m_id(id), m_kind(lineSpec(id).kind), m_backSide(lineSpec(id).backSide),
+      m_mapping(mapping)
 {
     Q_ASSERT(mapping);
-    // A new line starts at 10, 10 with 10 mm; its place follows from them.
-    m_values->length = 10;
-    m_values->y = 10.0;
-    setX(10);
-    ReScale();
-    rebuildHint();
-    setObjectName(name);
-    m_isDragging = false;
-    m_isBackSide = backSide;
+    const LineSpec &spec = lineSpec(id);
+    setObjectName(QLatin1String(spec.name));
+    m_place.length = spec.length;
+    placeControl();
     hide();
-    setCursor(Qt::SizeAllCursor);
-    m_black = false;
-    m_edX = editX;
-    m_edY = editY;
-    if (length >= 0)
-        setLength(length);
+    switch (m_kind) {
+    case LineKind::Plain:
+        setCursor(Qt::SizeAllCursor);
+        break;
+    case LineKind::XLinked:
+        setCursor(Qt::SizeVerCursor);
+        break;
+    case LineKind::YLinked:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    }
 }
 
-void LayoutLineItem::setX(int x)
+void LayoutLineItem::setPlace(const LinePos &place)
 {
-    // Also with the same value: the control is put back where X says.
-    m_values->x = x;
-    move(pixelLeft(), this->y());
-    rebuildHint();
+    m_place = place;
+    placeControl();
 }
 
-void LayoutLineItem::setY(double y)
+void LayoutLineItem::setXMm(int x)
 {
-    if (y == m_values->y)
-        return;
-    m_values->y = y;
-    move(this->x(), pixelTop());
-    rebuildHint();
+    m_place.x = x;
+    placeControl();
 }
 
-void LayoutLineItem::setLength(int length)
+void LayoutLineItem::setYMm(double y)
 {
-    if (length == m_values->length)
-        return;
-    m_values->length = length;
-    resize(pixelWidth(), LineHeight);
+    m_place.y = y;
+    placeControl();
 }
 
-int LayoutLineItem::pixelLeft() const
+void LayoutLineItem::rescale()
 {
-    return Numbers::nearest(m_values->x * double(m_mapping->scaleX()));
+    placeControl();
 }
 
-int LayoutLineItem::pixelTop() const
+void LayoutLineItem::placeControl()
 {
     // Row 4 of the picture lies on the line.
-    return Numbers::nearest(m_values->y * double(m_mapping->scaleY())) - 4;
-}
-
-int LayoutLineItem::pixelWidth() const
-{
-    return qMax(0, Numbers::nearest(m_values->length * double(m_mapping->scaleX())));
-}
-
-void LayoutLineItem::ReScale()
-{
-    setGeometry(pixelLeft(), pixelTop(), pixelWidth(), LineHeight);
-}
-
-void LayoutLineItem::syncToValues()
-{
-    ReScale();
-    rebuildHint();
+    setGeometry(Numbers::nearest(m_place.x * double(m_mapping->scaleX())),
+                Numbers::nearest(m_place.y * double(m_mapping->scaleY())) - 4,
+                qMax(0, Numbers::nearest(m_place.length * double(m_mapping->scaleX()))), LineHeight);
+    setToolTip(hintText(m_place.x, m_place.y));
 }
 
 QString LayoutLineItem::shownY(double y, const QLocale &locale)
@@ -178,80 +144,33 @@ QString LayoutLineItem::hintText(int x, double y, const QLocale &locale)
         .arg(yText);
 }
 
-void LayoutLineItem::rebuildHint()
+void LayoutLineItem::setActive(bool active)
 {
-    setToolTip(hintText(m_values->x, m_values->y));
-}
-
-void LayoutLineItem::SetGrey()
-{
-    m_black = false;
+    m_active = active;
     update();
-}
-
-void LayoutLineItem::SetBlack()
-{
-    m_black = true;
-    update();
-}
-
-void LayoutLineItem::SetFromEdits()
-{
-    if (m_edX)
-        setX(LayoutRules::readXField(m_edX->text(), int(m_edX->factoryValue())));
-    if (m_edY)
-        setY(LayoutRules::readYField(m_edY->text(), m_edY->factoryValue()));
-}
-
-void LayoutLineItem::DisplayToEdits()
-{
-    if (m_kind != LineKind::XLinked && m_edX)
-        m_edX->setText(QString::number(m_values->x));
-    if (m_kind != LineKind::YLinked && m_edY)
-        m_edY->setText(LayoutRules::yFieldText(m_values->y));
 }
 
 void LayoutLineItem::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(rect(), picture(m_black));
+    p.drawImage(rect(), picture(m_active));
 }
 
 void LayoutLineItem::mousePressEvent(QMouseEvent *event)
 {
-    emit mouseDown(this, event->button(), event->position().toPoint());
+    emit pressed(this, event->button(), event->position().toPoint());
     event->accept();
 }
 
 void LayoutLineItem::mouseMoveEvent(QMouseEvent *event)
 {
-    emit mouseMove(this, event->position().toPoint());
+    emit dragged(this, event->position().toPoint());
     event->accept();
 }
 
 void LayoutLineItem::mouseReleaseEvent(QMouseEvent *event)
 {
-    emit mouseUp(this, event->button(), event->position().toPoint());
+    emit released(this, event->button(), event->position().toPoint());
     event->accept();
-}
-
-// ---------------------------------------------------------------------------
-
-XLinkedLineItem::XLinkedLineItem(const QString &name, bool backSide, LayoutLineItem *assocImgLine, LayoutSpinEdit *editY,
-                           int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
-    : LayoutLineItem(LineKind::XLinked, name, backSide, nullptr, editY, length, values, mapping, parent),
-      m_assoc(assocImgLine)
-{
-    setEdX(assocImgLine ? assocImgLine->edX() : nullptr);
-    setCursor(Qt::SizeVerCursor);
-}
-
-YLinkedLineItem::YLinkedLineItem(const QString &name, bool backSide, LayoutLineItem *assocImgLine, LayoutSpinEdit *editX,
-                           int length, LinePos *values, const PreviewMapping *mapping, QWidget *parent)
-    : LayoutLineItem(LineKind::YLinked, name, backSide, editX, nullptr, length, values, mapping, parent),
-      m_assoc(assocImgLine)
-{
-    setEdY(assocImgLine ? assocImgLine->edY() : nullptr);
-    setCursor(Qt::SizeHorCursor);
 }
