@@ -633,9 +633,7 @@ void TestPrint::printerFailure_data()
 {
     QTest::addColumn<QString>("outputFile");
     QTest::addColumn<QString>("message");
-    // Without any printer the platform hands out a file printer without a file.
-    QTest::newRow("no printer installed") << ""
-                                          << "Не знайдено жодного принтера.";
+    // A computer without any printer: tst_noprinter.
     QTest::newRow("the document cannot begin") << "missing/page.pdf"
                                                << "Не вдалося надрукувати у файл";
 }
@@ -646,7 +644,7 @@ void TestPrint::printerFailure()
     QFETCH(QString, message);
     loadGroup();
     w->printer()->setOutputFormat(QPrinter::PdfFormat);
-    w->printer()->setOutputFileName(outputFile.isEmpty() ? QString() : tmp->filePath(outputFile));
+    w->printer()->setOutputFileName(tmp->filePath(outputFile));
     WaitPanelWatch watch(*w);
     const QImage previewBefore = dataLayer()->image().copy();
     w->action(QStringLiteral("acPrint"))->trigger();
