@@ -55,12 +55,17 @@ stop() {
   rm -f "$pidfile"
 }
 
+# lpstat -r ends well whether the scheduler runs or not: its words tell.
+answers() {
+  [ -S "$socket" ] && LC_ALL=C lpstat -h "$socket" -r 2>/dev/null | grep -qx "scheduler is running"
+}
+
 start() {
-  local cupsd lpadmin child=""
+  local cupsd lpadmin
   cupsd="$(command -v cupsd || true)"
   [ -n "$cupsd" ] || cupsd=/usr/sbin/cupsd
   [ -x "$cupsd" ] || die "cupsd is not installed (Debian package cups)"
-  [ -x /usr/lib/cups/backend/cups-pdf ] || [ -e /usr/lib/cups/backend/cups-pdf ] ||
+  [ -e /usr/lib/cups/backend/cups-pdf ] ||
     die "the cups-pdf back end is not installed (Debian package printer-driver-cups-pdf)"
   [ -f "$PPD" ] || die "$PPD is missing (Debian package printer-driver-cups-pdf)"
   lpadmin="$(command -v lpadmin || echo /usr/sbin/lpadmin)"
@@ -118,26 +123,18 @@ EOF
   # so that its process id is known and nothing is left once it is stopped.
   "${SUDO[@]}" "$cupsd" -f -c "$dir/etc/cupsd.conf" -s "$dir/etc/cups-files.conf" \
     </dev/null >"$dir/log/cupsd.out" 2>&1 &
+  # Through sudo this is sudo's id: sudo hands the signals it gets on to cupsd.
   local pid=$!
-  if [ ${#SUDO[@]} -gt 0 ]; then
-    # The id of cupsd itself, not of sudo around it.
-    for _ in $(seq 50); do
-      child="$(pgrep -P "$pid" -x cupsd || true)"
-      [ -n "$child" ] && break
-      sleep 0.1
-    done
-    [ -n "$child" ] && pid="$child"
-  fi
   echo "$pid" >"$pidfile"
 
   for _ in $(seq 100); do
-    [ -S "$socket" ] && lpstat -h "$socket" -r >/dev/null 2>&1 && break
+    answers && break
     if ! "${SUDO[@]}" kill -0 "$pid" 2>/dev/null; then
       die "the scheduler stopped at once: $(cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null)"
     fi
     sleep 0.1
   done
-  lpstat -h "$socket" -r >/dev/null 2>&1 || {
+  answers || {
     stop
     die "the scheduler did not answer on $socket: $(cat "$dir/log/error_log" 2>/dev/null)"
   }
@@ -149,7 +146,7 @@ EOF
     die "the queue $QUEUE could not be added: $(cat "$dir/log/lpadmin.log")"
   fi
   local default
-  default="$(lpstat -h "$socket" -d 2>&1 || true)"
+  default="$(LC_ALL=C lpstat -h "$socket" -d 2>&1 || true)"
   case "$default" in
   *": $QUEUE") ;;
   *)
