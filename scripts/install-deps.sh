@@ -14,6 +14,8 @@ PACKAGES=(
   libssl3 ca-certificates
   # tests: PDF inspection, a display for screenshots
   poppler-utils xvfb xauth
+  # tests: a printer as on any office computer (a scheduler of their own with a cups-pdf queue)
+  cups cups-client printer-driver-cups-pdf
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Writes the workbook fixtures of the import tests into this folder.
 
-    xvfb-run -a tests/data/make_sheets.py
+    xvfb-run -a tests/data/make_sheets.py [FILE...]
 
+Names of files given: only those are written; the others stay as they are.
 Every workbook is written by a real spreadsheet program or library, never by
 hand: LibreOffice (through its Python UNO bridge, so that formulas carry
 their cached results and the active sheet can be chosen), openpyxl and xlwt.
@@ -26,10 +27,12 @@ import openpyxl
 import xlwt
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# Where the files are written first; they are copied to HERE at the end.
+OUT = HERE
 
 
 def out(name):
-    return os.path.join(HERE, name)
+    return os.path.join(OUT, name)
 
 
 # ---------------------------------------------------------------------------
@@ -103,6 +106,7 @@ LIBREOFFICE_OUTPUTS = [
     ("graduates.xls", "MS Excel 97", None),
     ("graduates.ods", "calc8", None),
     ("encrypted.xls", "MS Excel 97", "secret"),
+    ("encrypted.ods", "calc8", "secret"),
 ]
 
 
@@ -328,6 +332,51 @@ def make_xlwt_sheet():
 
 
 # ---------------------------------------------------------------------------
+# A sheet whose string table announces fewer strings than it holds, as report
+# generators write them: written by xlwt, then the counts in the header of the
+# SST record (total references and unique strings, the first eight bytes of its
+# payload) are overwritten with smaller ones. The strings run over several
+# CONTINUE records, so the ones past the announced count sit in the record
+# and in its continuations.
+
+def understated_sst_strings():
+    return ["Рядок звіту %d %s" % (i, "ж" * (i % 29)) for i in range(700)]
+
+
+def make_understated_sst():
+    wb = xlwt.Workbook(encoding="utf-8")
+    ws = wb.add_sheet("Відомість")
+    header = header_row(["Математика", "Фізика"], ["ДКА"])
+    for c, h in enumerate(header):
+        ws.write(1, c, h)
+    graduates = [(201, "Бойко Андрій Петрович", "ч", "ВК", 20001, 11, "зв", "10"),
+                 (202, "Ткаченко Олена Іванівна", "ж", "ВК", 20002, 9, 12, "зарах.")]
+    for r, row in enumerate(graduates):
+        for c, value in enumerate(row[:7]):
+            ws.write(2 + r, c, value)
+        ws.write(2 + r, 8, row[7])
+    for i, text in enumerate(understated_sst_strings()):
+        ws.write(20 + i, 25, text)
+    path = out("understated_sst.xls")
+    wb.save(path)
+
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    at = data.find(b"\xfc\x00")
+    while at >= 0:
+        length = struct.unpack_from("<H", data, at + 2)[0]
+        total, unique = struct.unpack_from("<II", data, at + 4)
+        continued = data[at + 4 + length: at + 6 + length] == b"\x3c\x00"
+        if continued and 700 < unique <= total < 100000:
+            break
+        at = data.find(b"\xfc\x00", at + 1)
+    assert at >= 0, "SST not found"
+    struct.pack_into("<II", data, at + 4, 5, 3)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# ---------------------------------------------------------------------------
 # Broken input.
 
 def make_broken_files():
@@ -373,10 +422,19 @@ def make_broken_files():
 
 
 def main():
+    global OUT
+    wanted = sys.argv[1:]
+    if wanted:
+        OUT = tempfile.mkdtemp(prefix="blankar-fixtures-")
     make_libreoffice_sheets()
     make_openpyxl_sheets()
     make_xlwt_sheet()
+    make_understated_sst()
     make_broken_files()
+    if wanted:
+        for name in wanted:
+            shutil.copyfile(out(name), os.path.join(HERE, name))
+        shutil.rmtree(OUT)
 
 
 if __name__ == "__main__":

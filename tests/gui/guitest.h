@@ -64,3 +64,14 @@ inline bool importSheet(MainWindow &window, const QString &path)
         QTEST_SET_MAIN_SOURCE_PATH                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                          \
     }
+
+// Makes this test program see a computer without printers, whatever the
+// machine has: the print system's client asks for a scheduler that is not
+// there. Call it before anything prints or looks for printers, since the
+// client keeps the scheduler it asked first.
+inline void hidePrinters()
+{
+    qputenv("CUPS_SERVER", QFile::encodeName(QDir::home().filePath(QStringLiteral("no-scheduler.sock"))));
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+}

@@ -666,9 +666,7 @@ void TestPrint::printerFailure_data()
 {
     QTest::addColumn<QString>("outputFile");
     QTest::addColumn<QString>("message");
-    // Without any printer the platform hands out a file printer without a file.
-    QTest::newRow("no printer installed") << ""
-                                          << "Не знайдено жодного принтера.";
+    // A computer without any printer: tst_noprinter.
     QTest::newRow("the document cannot begin") << "missing/page.pdf"
                                                << "Не вдалося надрукувати у файл";
 }
@@ -680,7 +678,7 @@ void TestPrint::printerFailure()
     loadGroup();
     QPrinter &printer = controller()->printer().printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(outputFile.isEmpty() ? QString() : tmp->filePath(outputFile));
+    printer.setOutputFileName(tmp->filePath(outputFile));
     WaitPanelWatch watch(*w);
     const QImage previewBefore = dataLayer()->image().copy();
     w->action(QStringLiteral("acPrint"))->trigger();

@@ -19,8 +19,32 @@ const QString nsOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:o
 const QString nsTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
 const QString nsText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString nsConfig = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
+const QString nsManifest = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
 const QString nsCalcExt =
     QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+
+// A document saved with a password keeps its parts encrypted; the manifest,
+// which stays readable, says so. The whole package is encrypted into one
+// part by newer writers, the content alone by older ones.
+bool passwordNeeded(QuaZip &zip)
+{
+    ZipXmlPart part(zip, QStringLiteral("META-INF/manifest.xml"));
+    if (!part.exists())
+        return false;
+    QXmlStreamReader &xml = part.xml();
+    bool encrypted = false;
+    QString entry;
+    while (!encrypted && !xml.atEnd() && !xml.hasError()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.namespaceUri() != nsManifest)
+            continue;
+        if (xml.name() == QLatin1String("file-entry"))
+            entry = xml.attributes().value(nsManifest, QLatin1String("full-path")).toString();
+        else if (xml.name() == QLatin1String("encryption-data"))
+            encrypted = entry == kContent || entry == QLatin1String("encrypted-package");
+    }
+    part.finish();
+    return encrypted;
+}
 
 QString activeTableName(QuaZip &zip)
 {
@@ -241,6 +265,8 @@ bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
 
 void readOds(QuaZip &zip, SheetSink &sink)
 {
+    if (passwordNeeded(zip))
+        fail(passwordProtected());
     const QString active = activeTableName(zip);
     if (!active.isEmpty() && readTable(zip, active, sink))
         return;

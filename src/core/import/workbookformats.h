@@ -29,6 +29,12 @@ struct ReadError
     throw ReadError{reason, false};
 }
 
+// Reason for a workbook that only opens with its password.
+inline QString passwordProtected()
+{
+    return QStringLiteral("Книга захищена паролем. Збережіть її без пароля й імпортуйте знову.");
+}
+
 // What a number stands for, as its cell's number format says.
 enum class NumberKind { Number, Date, Time, DateTime };
 

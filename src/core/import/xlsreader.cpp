@@ -157,6 +157,8 @@ class ContinuedReader
 public:
     explicit ContinuedReader(const QVector<Payload> &parts) : m_parts(parts) {}
 
+    bool atEnd() { return !advance(); }
+
     quint8 u8()
     {
         if (!advance())
@@ -316,7 +318,7 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             ended = true;
             break;
         case rtFilePass:
-            fail(QStringLiteral("Книга захищена паролем. Збережіть її без пароля й імпортуйте знову."));
+            fail(passwordProtected());
         case rtDateMode:
             g.date1904 = p.u16(0) == 1;
             break;
@@ -343,14 +345,20 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             break;
         }
         case rtSst: {
+            // The counts are the writer's word only: report generators
+            // understate them, and spreadsheet programs show every string
+            // the table holds. A table that ends before the announced
+            // count is cut short, though.
             ContinuedReader reader(withContinues(records, r));
             reader.u32(); // total references
             const quint32 unique = reader.u32();
             g.strings.reserve(int(qMin<quint32>(unique, 1u << 20)));
-            for (quint32 i = 0; i < unique; ++i) {
+            while (!reader.atEnd()) {
                 g.strings.append(reader.string16());
                 sink.tick();
             }
+            if (quint32(g.strings.size()) < unique)
+                fail(damaged(QStringLiteral("таблицю рядків обірвано")));
             break;
         }
         default:
@@ -564,7 +572,7 @@ void readXls(const QByteArray &file, SheetSink &sink)
             encryptedPackage = true;
     }
     if (encryptedPackage)
-        fail(QStringLiteral("Книга захищена паролем. Збережіть її без пароля й імпортуйте знову."));
+        fail(passwordProtected());
     if (workbook < 0 && book >= 0)
         fail(
             QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95. Збережіть її у форматі Excel "
