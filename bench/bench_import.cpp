@@ -62,12 +62,12 @@ int measure(const QString &path)
     std::sort(times.begin(), times.end());
     const int cells = (Subjects + 1) + (Attestation + 1) + 1 + pupils * (5 + Subjects + Attestation);
     std::printf("%-24s %9lld %8d %10d %9.1f %11.1f %14.1f %14.1f\n", qPrintable(QFileInfo(path).fileName()),
-                QFileInfo(path).size() / 1024, pupils, cells, times.first(), times.at(Runs / 2),
-                peak / 1024.0, (peak - before) / 1024.0);
+                QFileInfo(path).size() / 1024, pupils, cells, times.first(), times.at(Runs / 2), peak / 1024.0,
+                (peak - before) / 1024.0);
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -98,8 +98,8 @@ int main(int argc, char **argv)
     std::printf("%d imports of each sheet; peak RSS of the process, and its growth over the RSS before the "
                 "first import.\n",
                 Runs);
-    std::printf("%-24s %9s %8s %10s %9s %11s %14s %14s\n", "sheet", "size, KiB", "pupils", "cells read",
-                "best, ms", "median, ms", "peak RSS, MiB", "import +, MiB");
+    std::printf("%-24s %9s %8s %10s %9s %11s %14s %14s\n", "sheet", "size, KiB", "pupils", "cells read", "best, ms",
+                "median, ms", "peak RSS, MiB", "import +, MiB");
     std::fflush(stdout);
     for (const QString &name : files) {
         if (QProcess::execute(QCoreApplication::applicationFilePath(),

@@ -1,11 +1,11 @@
-#include "gui/app/mainwindow.h"
-#include "gui/dialogs/messagebox.h"
-#include "gui/update/aboutbox.h"
-#include "core/update/version.h"
-#include "gui/layout/layoutdialog.h"
 #include "core/import/sheetdump.h"
 #include "core/print/exportcommand.h"
+#include "core/update/version.h"
 #include "core/util/paths.h"
+#include "gui/app/mainwindow.h"
+#include "gui/dialogs/messagebox.h"
+#include "gui/layout/layoutdialog.h"
+#include "gui/update/aboutbox.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,8 +29,8 @@ bool wantsHeadless(int argc, char **argv)
         if (std::strcmp(argv[i], "-platform") == 0)
             return false;
         for (const char *opt : {"--dump-sheet", "--export-pdf", "--help", "-h", "--version", "-v"}) {
-            if (std::strcmp(argv[i], opt) == 0 || (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 &&
-                                                   argv[i][std::strlen(opt)] == '='))
+            if (std::strcmp(argv[i], opt) == 0 ||
+                (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 && argv[i][std::strlen(opt)] == '='))
                 headless = true;
         }
     }
@@ -45,12 +45,12 @@ void applyLook(QApplication &app)
     light.setColor(QPalette::Mid, QColor(0xb8, 0xbe, 0xc8));
     light.setColor(QPalette::Highlight, QColor(0x2b, 0x57, 0x9a));
     app.setPalette(light);
-    app.setStyleSheet(QStringLiteral(
-        "QTabWidget#sPageControl1 QTabBar::tab { min-width: 100px; height: 24px; padding: 0 8px; }"
-        "QTabWidget#sPageControl1 QTabBar::tab:selected { font-weight: bold; background: #ffffff; }"
-        "QTabWidget#sPageControl1 QTabBar::tab:first { background: #2b579a; color: white; }"
-        "QTabWidget#sPageControl1 > QWidget { background: #ffffff; }"
-        "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
+    app.setStyleSheet(
+        QStringLiteral("QTabWidget#sPageControl1 QTabBar::tab { min-width: 100px; height: 24px; padding: 0 8px; }"
+                       "QTabWidget#sPageControl1 QTabBar::tab:selected { font-weight: bold; background: #ffffff; }"
+                       "QTabWidget#sPageControl1 QTabBar::tab:first { background: #2b579a; color: white; }"
+                       "QTabWidget#sPageControl1 > QWidget { background: #ffffff; }"
+                       "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
 }
 
 int runExport(const QCommandLineParser &parser, const QCommandLineOption &exportPdf, const QCommandLineOption &sheet,
@@ -79,7 +79,7 @@ int runExport(const QCommandLineParser &parser, const QCommandLineOption &export
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char *argv[])
 {
@@ -92,8 +92,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(Version::program());
 
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::Ukrainian, QLocale::Ukraine), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator.load(QLocale(QLocale::Ukrainian, QLocale::Ukraine), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(&qtTranslator);
 
     QCommandLineParser parser;

@@ -16,11 +16,11 @@ struct HttpRoute
     QByteArray status = "200 OK";
     QByteArray contentType = "application/octet-stream";
     QByteArray body;
-    bool sendLength = true;  // false: no Content-Length, the end of the body is the closed connection
-    qint64 cutAfter = -1;    // close the connection after this many body bytes, the full length announced
-    int chunkBytes = 0;      // 0: the whole body at once
-    int chunkDelayMsec = 0;  // pause before each chunk
-    int headerDelayMsec = 0; // pause before anything is sent
+    bool sendLength = true;   // false: no Content-Length, the end of the body is the closed connection
+    qint64 cutAfter = -1;     // close the connection after this many body bytes, the full length announced
+    int chunkBytes = 0;       // 0: the whole body at once
+    int chunkDelayMsec = 0;   // pause before each chunk
+    int headerDelayMsec = 0;  // pause before anything is sent
 };
 
 // A small HTTP/1.1 server on the loopback address, run by the test's own
@@ -58,16 +58,16 @@ private:
             const QList<QByteArray> requestLine = request->left(request->indexOf("\r\n")).split(' ');
             const QByteArray path = requestLine.value(1);
             ++m_requests[path];
-            const HttpRoute answer = m_routes.value(
-                path, HttpRoute{"404 Not Found", "text/html", "<html><body>Not found</body></html>"});
+            const HttpRoute answer =
+                m_routes.value(path, HttpRoute {"404 Not Found", "text/html", "<html><body>Not found</body></html>"});
             QTimer::singleShot(answer.headerDelayMsec, socket, [socket, answer] { respond(socket, answer); });
         });
     }
 
     static void respond(QTcpSocket *socket, const HttpRoute &answer)
     {
-        QByteArray head = "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType +
-                          "\r\nConnection: close\r\n";
+        QByteArray head =
+            "HTTP/1.1 " + answer.status + "\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n";
         if (answer.sendLength)
             head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
         socket->write(head + "\r\n");
@@ -75,8 +75,7 @@ private:
         sendFrom(socket, answer, body, 0);
     }
 
-    static void sendFrom(QPointer<QTcpSocket> socket, const HttpRoute &answer, const QByteArray &body,
-                         qint64 offset)
+    static void sendFrom(QPointer<QTcpSocket> socket, const HttpRoute &answer, const QByteArray &body, qint64 offset)
     {
         if (!socket || socket->state() != QAbstractSocket::ConnectedState)
             return;

@@ -21,8 +21,8 @@ inline QString testDataPath(const QString &name = QString())
     return name.isEmpty() ? dir : QDir(dir).filePath(name);
 }
 
-#define QCOMPARE_MM(actual, expected, tolerance)                                                             \
-    QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                     \
+#define QCOMPARE_MM(actual, expected, tolerance)                                                                       \
+    QVERIFY2(qAbs((actual) - (expected)) <= (tolerance),                                                               \
              qPrintable(QStringLiteral("%1 mm, expected %2 mm").arg(actual).arg(expected)))
 
 // A word as pdftotext finds it, in millimetres from the sheet's top-left corner.
@@ -47,7 +47,7 @@ inline QString runTool(const QString &tool, const QStringList &args)
 // points; yMax is the bottom of the text cell, xMin its left edge.
 inline QVector<PdfWord> pdfWords(const QString &pdf, int page = 1)
 {
-    QStringList args{QStringLiteral("-bbox")};
+    QStringList args {QStringLiteral("-bbox")};
     if (page > 0)
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << pdf << QStringLiteral("-");
@@ -62,9 +62,12 @@ inline QVector<PdfWord> pdfWords(const QString &pdf, int page = 1)
         if (xml.name() == QLatin1String("page")) {
             ++pageNumber;
         } else if (xml.name() == QLatin1String("word")) {
-            PdfWord word{QString(), a.value(QLatin1String("xMin")).toDouble() * mm,
-                         a.value(QLatin1String("yMin")).toDouble() * mm, a.value(QLatin1String("xMax")).toDouble() * mm,
-                         a.value(QLatin1String("yMax")).toDouble() * mm, pageNumber};
+            PdfWord word {QString(),
+                          a.value(QLatin1String("xMin")).toDouble() * mm,
+                          a.value(QLatin1String("yMin")).toDouble() * mm,
+                          a.value(QLatin1String("xMax")).toDouble() * mm,
+                          a.value(QLatin1String("yMax")).toDouble() * mm,
+                          pageNumber};
             word.text = xml.readElementText();
             out.append(word);
         }
@@ -93,7 +96,7 @@ inline const PdfWord *findWord(const QVector<PdfWord> &words, const QString &tex
 struct PdfInfo
 {
     int pages = 0;
-    QSizeF sizeMm; // of the first page, as shown (width × height)
+    QSizeF sizeMm;  // of the first page, as shown (width × height)
     QString title;
 };
 
@@ -101,12 +104,10 @@ inline PdfInfo pdfInfo(const QString &pdf)
 {
     PdfInfo info;
     const QString out = runTool(QStringLiteral("pdfinfo"), {pdf});
-    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression pages(QStringLiteral(R"(^Pages:\s+(\d+)$)"), QRegularExpression::MultilineOption);
     static const QRegularExpression size(QStringLiteral(R"(^Page size:\s+([\d.]+) x ([\d.]+) pts)"),
                                          QRegularExpression::MultilineOption);
-    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression title(QStringLiteral(R"(^Title:\s+(.*)$)"), QRegularExpression::MultilineOption);
     info.pages = pages.match(out).captured(1).toInt();
     const auto m = size.match(out);
     info.sizeMm = QSizeF(m.captured(1).toDouble() * 25.4 / 72, m.captured(2).toDouble() * 25.4 / 72);

@@ -20,8 +20,7 @@ inline QByteArray manifestText(const QByteArray &lastVersion, const QByteArray &
     return text;
 }
 
-inline HttpRoute textRoute(const QByteArray &body,
-                           const QByteArray &contentType = "text/plain; charset=utf-8")
+inline HttpRoute textRoute(const QByteArray &body, const QByteArray &contentType = "text/plain; charset=utf-8")
 {
     HttpRoute r;
     r.body = body;

@@ -28,7 +28,7 @@ QByteArray fileContents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class TestDocument : public QObject
 {
@@ -212,7 +212,7 @@ void readStore(const QString &text, GroupData &shared, FieldFonts &fonts, StoreO
     ini.parse(text);
     SettingsStore::read(ini, SettingsStore::Scope::Full, shared, fonts, options);
 }
-} // namespace
+}  // namespace
 
 void TestDocument::storeValues_data()
 {
@@ -294,8 +294,8 @@ void TestDocument::storeFonts()
     // A font section with only a name keeps the size and styles of its role; a section with a
     // size but no styles is bold with the role's italic; a missing section gets the whole role.
     FieldFonts partial;
-    readStore("[FontFIO]\nName=DejaVu Serif\n[FontSchool]\nSize=9\n[FontSubjMark]\nBold=0\nItalic=0\n", back,
-              partial, backOptions);
+    readStore("[FontFIO]\nName=DejaVu Serif\n[FontSchool]\nSize=9\n[FontSubjMark]\nBold=0\nItalic=0\n", back, partial,
+              backOptions);
     QCOMPARE(partial.font(RoleFullName).family(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(partial.font(RoleFullName).pointSize(), 13);
     QVERIFY(partial.font(RoleFullName).bold() && partial.font(RoleFullName).italic());
@@ -410,7 +410,7 @@ void TestDocument::backDataRoundTrip()
     QFETCH(QStringList, reopened);
     QTemporaryDir dir;
     const QString path = dir.filePath("group31.bdf");
-    const BackPageData written{memo, QStringLiteral("Бондар І. В."), QStringLiteral("Коваль О. П.")};
+    const BackPageData written {memo, QStringLiteral("Бондар І. В."), QStringLiteral("Коваль О. П.")};
     QString error;
     QVERIFY2(BackDataFile::write(path, written, &error), qPrintable(error));
 
@@ -419,7 +419,7 @@ void TestDocument::backDataRoundTrip()
     QCOMPARE(file.hasKey("mmQualification", QStringLiteral("Line%1").arg(keysWritten)), keysWritten > 0);
     QVERIFY(!file.hasKey("mmQualification", QStringLiteral("Line%1").arg(keysWritten + 1)));
 
-    BackPageData read{{"інше"}, QStringLiteral("x"), QStringLiteral("y")};
+    BackPageData read {{"інше"}, QStringLiteral("x"), QStringLiteral("y")};
     QVERIFY(BackDataFile::read(path, read, &error));
     QCOMPARE(read.qualificationLines, reopened);
     QCOMPARE(read.commissionHead, written.commissionHead);
@@ -433,13 +433,14 @@ void TestDocument::backDataBytes()
     QTemporaryDir dir;
     const QString path = dir.filePath("group.bdf");
     QVERIFY(BackDataFile::write(path, {{"Кухар", "II категорії"}, QStringLiteral("Бондар"), QString()}));
-    QCOMPARE(fileContents(path), TextCodec::toCp1251(QStringLiteral("[mmQualification]\r\nLine1=Кухар\r\n"
-                                                                    "Line2=II категорії\r\n[Fields]\r\n"
-                                                                    "edGolova=Бондар\r\nedDirector=\r\n")));
+    QCOMPARE(fileContents(path),
+             TextCodec::toCp1251(QStringLiteral("[mmQualification]\r\nLine1=Кухар\r\n"
+                                                "Line2=II категорії\r\n[Fields]\r\n"
+                                                "edGolova=Бондар\r\nedDirector=\r\n")));
     QVERIFY(BackDataFile::write(path, {{"Кухар ✓"}, QString(), QString()}));
-    QCOMPARE(fileContents(path), QByteArray("\xEF\xBB\xBF[mmQualification]\r\nLine1=") +
-                                     QStringLiteral("Кухар ✓").toUtf8() +
-                                     QByteArray("\r\n[Fields]\r\nedGolova=\r\nedDirector=\r\n"));
+    QCOMPARE(fileContents(path),
+             QByteArray("\xEF\xBB\xBF[mmQualification]\r\nLine1=") + QStringLiteral("Кухар ✓").toUtf8() +
+                 QByteArray("\r\n[Fields]\r\nedGolova=\r\nedDirector=\r\n"));
     QCOMPARE(BackDataFile::filter(), QStringLiteral("Файли даних задньої сторінки (*.bdf)|*.bdf"));
 }
 
@@ -453,10 +454,9 @@ void TestDocument::backDataFromAnOldInstallation()
     f.write(TextCodec::toCp1251(QStringLiteral("[mmQualification]\r\nLine1=Оператор комп'ютерного набору\r\n"
                                                "Line2=II категорії\r\n")));
     f.close();
-    BackPageData data{{}, QStringLiteral("стара назва"), QStringLiteral("старий директор")};
+    BackPageData data {{}, QStringLiteral("стара назва"), QStringLiteral("старий директор")};
     QVERIFY(BackDataFile::read(path, data));
-    QCOMPARE(data.qualificationLines,
-             QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
+    QCOMPARE(data.qualificationLines, QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
     QCOMPARE(data.commissionHead, QString());
     QCOMPARE(data.director, QString());
 }
@@ -480,13 +480,12 @@ void TestDocument::backDataErrors()
     QString error;
     QVERIFY(!BackDataFile::write(unwritable, {{"Кухар"}, QString(), QString()}, &error));
     QVERIFY2(
-        error.startsWith(
-            QStringLiteral("Не вдалося зберегти файл \"%1\". ").arg(QDir::toNativeSeparators(unwritable))),
+        error.startsWith(QStringLiteral("Не вдалося зберегти файл \"%1\". ").arg(QDir::toNativeSeparators(unwritable))),
         qPrintable(error));
     QVERIFY(!QFileInfo::exists(unwritable));
 
     // A missing file reads as empty: it is no error.
-    BackPageData data{{"x"}, QStringLiteral("y"), QStringLiteral("z")};
+    BackPageData data {{"x"}, QStringLiteral("y"), QStringLiteral("z")};
     QVERIFY(BackDataFile::read(dir.filePath("absent.bdf"), data, &error));
     QCOMPARE(data.qualificationLines, QStringList({"", "", "", "", ""}));
     QCOMPARE(data.commissionHead, QString());

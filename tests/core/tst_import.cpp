@@ -79,7 +79,7 @@ QByteArray fileContents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-} // namespace
+}  // namespace
 
 class TestImport : public QObject
 {
@@ -196,8 +196,7 @@ void TestImport::readerCellText_data()
         for (const Probe &p : probes)
             QTest::addRow("%s: %s", file, p.what) << file << p.row << p.column << p.expected;
     }
-    QTest::newRow("openpyxl: inline string")
-        << "openpyxl_active.xlsx" << 3 << 2 << "Шевченко Тарас Григорович";
+    QTest::newRow("openpyxl: inline string") << "openpyxl_active.xlsx" << 3 << 2 << "Шевченко Тарас Григорович";
     QTest::newRow("openpyxl: date in the 1904 system") << "openpyxl_active.xlsx" << 3 << 9 << "30.06.2024";
     QTest::newRow("openpyxl: decimal") << "openpyxl_active.xlsx" << 3 << 7 << "10,25";
     QTest::newRow("openpyxl: text with leading zeros") << "openpyxl_active.xlsx" << 4 << 5 << "00077";
@@ -336,7 +335,7 @@ void TestImport::readerMutatedFilesEndWithAMessage()
             QVERIFY2(!result.message.isEmpty(), qPrintable(QStringLiteral("round %1").arg(round)));
         }
     }
-    QVERIFY(failures > 0); // the damage did reach the reader
+    QVERIFY(failures > 0);  // the damage did reach the reader
 }
 
 void TestImport::importMainSheet_data()
@@ -366,10 +365,10 @@ void TestImport::importShapes_data()
     QTest::addColumn<int>("attestation");
     QTest::addColumn<QList<int>>("subjCounts");
     QTest::addColumn<bool>("manyMarks");
-    QTest::newRow("no subjects") << "no_subjects.xlsx" << 0 << 1 << QList<int>{0} << false;
-    QTest::newRow("empty B3") << "empty_b3.xlsx" << 1 << 1 << QList<int>{} << false;
-    QTest::newRow("32 marks") << "marks32.xlsx" << 33 << 0 << QList<int>{32, 32} << false;
-    QTest::newRow("33 marks") << "marks33.xlsx" << 33 << 0 << QList<int>{32, 33, 33} << true;
+    QTest::newRow("no subjects") << "no_subjects.xlsx" << 0 << 1 << QList<int> {0} << false;
+    QTest::newRow("empty B3") << "empty_b3.xlsx" << 1 << 1 << QList<int> {} << false;
+    QTest::newRow("32 marks") << "marks32.xlsx" << 33 << 0 << QList<int> {32, 32} << false;
+    QTest::newRow("33 marks") << "marks33.xlsx" << 33 << 0 << QList<int> {32, 33, 33} << true;
 }
 
 void TestImport::importShapes()
@@ -424,8 +423,8 @@ void TestImport::importReadsEachCellOnce()
     const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("/tmp/група.xls"));
     QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
     QCOMPARE(result.sheet.graduates.size(), 3);
-    QCOMPARE(result.sheet.graduates.at(2).attestationResults, QStringList{"12"});
-    QCOMPARE(result.sheet.rows, (QVector<int>{3, 4, 5}));
+    QCOMPARE(result.sheet.graduates.at(2).attestationResults, QStringList {"12"});
+    QCOMPARE(result.sheet.rows, (QVector<int> {3, 4, 5}));
     // Header cells with their two "*", the first name, then per graduate the
     // five fixed columns (the next name included), two marks and one result.
     QCOMPARE(sheet.cellReads, 5 + 1 + 3 * (5 + 2 + 1));
@@ -501,7 +500,7 @@ void TestImport::importTemplate()
 void TestImport::dumpSheetCommand()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM")); // the dump must need no display
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // the dump must need no display
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("uk_UA.UTF-8"));

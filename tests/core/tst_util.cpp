@@ -39,19 +39,58 @@ void TestUtil::readString_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("plain") << "[S]\nk=value" << "S" << "k" << "value";
-    QTest::newRow("blanks around") << "[S]\nk=   value  " << "S" << "k" << "value";
-    QTest::newRow("double quotes") << "[S]\nk=\"  quoted  \"" << "S" << "k" << "  quoted  ";
-    QTest::newRow("single quotes") << "[S]\nk='x'" << "S" << "k" << "x";
-    QTest::newRow("one quote only") << "[S]\nk=\"x" << "S" << "k" << "\"x";
-    QTest::newRow("inner quotes kept") << "[S]\nk=ВПУ \"Лідер\"" << "S" << "k" << "ВПУ \"Лідер\"";
-    QTest::newRow("key case") << "[S]\nSchool1=a" << "S" << "SCHOOL1" << "a";
-    QTest::newRow("section case") << "[CommonData]\nk=a" << "commondata" << "k" << "a";
-    QTest::newRow("blank around key") << "[S]\n  k  =a" << "S" << "k" << "a";
-    QTest::newRow("missing key") << "[S]\nk=a" << "S" << "other" << "<def>";
-    QTest::newRow("key in other section") << "[S]\nk=a\n[T]\nx=1" << "T" << "k" << "<def>";
-    QTest::newRow("empty value") << "[S]\nk=" << "S" << "k" << "";
-    QTest::newRow("equals in value") << "[S]\nk=a=b" << "S" << "k" << "a=b";
+    QTest::newRow("plain") << "[S]\nk=value"
+                           << "S"
+                           << "k"
+                           << "value";
+    QTest::newRow("blanks around") << "[S]\nk=   value  "
+                                   << "S"
+                                   << "k"
+                                   << "value";
+    QTest::newRow("double quotes") << "[S]\nk=\"  quoted  \""
+                                   << "S"
+                                   << "k"
+                                   << "  quoted  ";
+    QTest::newRow("single quotes") << "[S]\nk='x'"
+                                   << "S"
+                                   << "k"
+                                   << "x";
+    QTest::newRow("one quote only") << "[S]\nk=\"x"
+                                    << "S"
+                                    << "k"
+                                    << "\"x";
+    QTest::newRow("inner quotes kept") << "[S]\nk=ВПУ \"Лідер\""
+                                       << "S"
+                                       << "k"
+                                       << "ВПУ \"Лідер\"";
+    QTest::newRow("key case") << "[S]\nSchool1=a"
+                              << "S"
+                              << "SCHOOL1"
+                              << "a";
+    QTest::newRow("section case") << "[CommonData]\nk=a"
+                                  << "commondata"
+                                  << "k"
+                                  << "a";
+    QTest::newRow("blank around key") << "[S]\n  k  =a"
+                                      << "S"
+                                      << "k"
+                                      << "a";
+    QTest::newRow("missing key") << "[S]\nk=a"
+                                 << "S"
+                                 << "other"
+                                 << "<def>";
+    QTest::newRow("key in other section") << "[S]\nk=a\n[T]\nx=1"
+                                          << "T"
+                                          << "k"
+                                          << "<def>";
+    QTest::newRow("empty value") << "[S]\nk="
+                                 << "S"
+                                 << "k"
+                                 << "";
+    QTest::newRow("equals in value") << "[S]\nk=a=b"
+                                     << "S"
+                                     << "k"
+                                     << "a=b";
 }
 
 void TestUtil::readString()
@@ -133,16 +172,17 @@ void TestUtil::writeKeepsOtherContent()
     ini.writeString(QStringLiteral("s"), QStringLiteral("b"), QStringLiteral("22"));
     ini.writeString(QStringLiteral("S"), QStringLiteral("C"), QStringLiteral("3"));
     ini.writeString(QStringLiteral("New"), QStringLiteral("X"), QStringLiteral("y"));
-    QCOMPARE(ini.toText(), QStringLiteral("; comment\r\n[Other]\r\nkeep=1\r\n\r\n[S]\r\nA=1\r\nB=22\r\nC=3\r\n"
-                                          "[New]\r\nX=y\r\n"));
+    QCOMPARE(ini.toText(),
+             QStringLiteral("; comment\r\n[Other]\r\nkeep=1\r\n\r\n[S]\r\nA=1\r\nB=22\r\nC=3\r\n"
+                            "[New]\r\nX=y\r\n"));
 }
 
 void TestUtil::saveLoadRoundTrip_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("expectedStart");
-    QTest::newRow("cyrillic fits Windows-1251") << QStringLiteral("Вище професійне училище №5")
-                                                << QByteArray("[S]\r\nk=\xC2\xE8\xF9\xE5");
+    QTest::newRow("cyrillic fits Windows-1251")
+        << QStringLiteral("Вище професійне училище №5") << QByteArray("[S]\r\nk=\xC2\xE8\xF9\xE5");
     QTest::newRow("needs UTF-8") << QStringLiteral("Ёлка ♥ Ω") << QByteArray("\xEF\xBB\xBF[S]\r\nk=");
 }
 

@@ -113,9 +113,8 @@ void TestWebClient::manifestOutcome_data()
     QTest::newRow("newer, critical") << manifestText("4.1.0.1", "Blankar-4.1.0.1.exe", "Critical")
                                      << "Blankar-4.1.0.1.exe"
                                      << "Critical";
-    QTest::newRow("newer, critical in lower case")
-        << manifestText("4.10.0.0", "Setup.exe", "critical") << "Setup.exe"
-        << "critical";
+    QTest::newRow("newer, critical in lower case") << manifestText("4.10.0.0", "Setup.exe", "critical") << "Setup.exe"
+                                                   << "critical";
     QTest::newRow("newer, no importance") << manifestText("5.0", "Setup.exe") << "Setup.exe"
                                           << "";
     QTest::newRow("names in another letter case")
@@ -127,10 +126,10 @@ void TestWebClient::manifestOutcome_data()
     QTest::newRow("newer without SetupFileName") << manifestText("4.2", QByteArray()) << ""
                                                  << "";
     QTest::newRow("SetupFileName 000") << manifestText("4.2", "000") << "000" << untouched;
-    QTest::newRow("error page") << QByteArray("<html><head><title>Сайт недоступний</title></head></html>")
-                                << "000" << untouched;
-    QTest::newRow("other section only")
-        << QByteArray("[Other]\nLastVersion=9.0\nSetupFileName=x.exe\n") << "000" << untouched;
+    QTest::newRow("error page") << QByteArray("<html><head><title>Сайт недоступний</title></head></html>") << "000"
+                                << untouched;
+    QTest::newRow("other section only") << QByteArray("[Other]\nLastVersion=9.0\nSetupFileName=x.exe\n") << "000"
+                                        << untouched;
     QTest::newRow("path separator") << manifestText("4.2", "sub/Setup.exe") << "000" << untouched;
     QTest::newRow("backslash") << manifestText("4.2", "..\\Setup.exe") << "000" << untouched;
     QTest::newRow("parent folder") << manifestText("4.2", "..") << "000" << untouched;
@@ -163,14 +162,11 @@ void TestWebClient::progressTexts_data()
 
     const qint64 kb = 1024;
     QTest::newRow("2.0 s, 200 KB, 1000 KB to go")
-        << 0.0 << 200 * kb << 2.0 << 1200 * kb
-        << QStringLiteral("Средняя скорость 50,0 КБ/с; Осталось  0: 0:20");
+        << 0.0 << 200 * kb << 2.0 << 1200 * kb << QStringLiteral("Средняя скорость 50,0 КБ/с; Осталось  0: 0:20");
     QTest::newRow("previous average weighs half")
-        << 30.0 << 200 * kb << 2.0 << 1200 * kb
-        << QStringLiteral("Средняя скорость 65,0 КБ/с; Осталось  0: 0:15");
+        << 30.0 << 200 * kb << 2.0 << 1200 * kb << QStringLiteral("Средняя скорость 65,0 КБ/с; Осталось  0: 0:15");
     QTest::newRow("hours, minutes, seconds")
-        << 0.0 << 2 * kb << 1.0 << (2 + 3725) * kb
-        << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось  1: 2: 5");
+        << 0.0 << 2 * kb << 1.0 << (2 + 3725) * kb << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось  1: 2: 5");
     QTest::newRow("more than 99 hours") << 0.0 << 2 * kb << 1.0 << (2 + 360000 + 59) * kb
                                         << QStringLiteral("Средняя скорость 1,0 КБ/с; Осталось 100: 0:59");
     QTest::newRow("no digit grouping") << 0.0 << 4938 * kb << 2.0 << 4938 * kb
@@ -206,8 +202,7 @@ void TestWebClient::barValue_data()
     QTest::newRow("complete") << qint64(600 * 1024) << qint64(600 * 1024) << 1000;
     QTest::newRow("more than announced") << qint64(5000) << qint64(1000) << 1000;
     QTest::newRow("size unknown") << qint64(5000) << qint64(-1) << 0;
-    QTest::newRow("beyond int range")
-        << qint64(3) * 1024 * 1024 * 1024 << qint64(6) * 1024 * 1024 * 1024 << 500;
+    QTest::newRow("beyond int range") << qint64(3) * 1024 * 1024 * 1024 << qint64(6) * 1024 * 1024 * 1024 << 500;
     QTest::newRow("no overflow near the top")
         << std::numeric_limits<qint64>::max() / 2 << std::numeric_limits<qint64>::max() << 500;
 }
@@ -299,7 +294,7 @@ void TestWebClient::fetchToFile()
     QVERIFY(!client.isBusy());
     QCOMPARE(finished.size(), ok ? 1 : 0);
     QCOMPARE(readAll(target), ok ? answer.body : QByteArray("previous content"));
-    QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("file.bin")});
+    QCOMPARE(filesIn(m_dir->path()), QStringList {QStringLiteral("file.bin")});
     if (ok) {
         const qint64 expected = answer.sendLength ? qint64(answer.body.size()) : qint64(-1);
         QCOMPARE(started.size(), 1);
@@ -411,7 +406,7 @@ void TestWebClient::cancel()
     QCOMPARE(finished.size(), 0);
     QVERIFY(!client.isBusy());
     QCOMPARE(readAll(target), QByteArray("the user's own file"));
-    QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("Setup.exe")});
+    QCOMPARE(filesIn(m_dir->path()), QStringList {QStringLiteral("Setup.exe")});
     // A cancel with nothing running does nothing.
     client.cancel();
     QTest::qWait(50);
@@ -447,8 +442,7 @@ void TestWebClient::fetchRefusesUntrustedCertificate()
     WebClient client;
     QSignalSpy finished(&client, &WebClient::finished);
     QSignalSpy failed(&client, &WebClient::failed);
-    QVERIFY(
-        client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
+    QVERIFY(client.fetchToFile(QUrl(QStringLiteral("https://127.0.0.1:%1/x").arg(server.serverPort())), target));
     QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
     QCOMPARE(finished.size(), 0);
     QCOMPARE(handshakes, 1);
@@ -472,22 +466,21 @@ void TestWebClient::checker_data()
     QTest::newRow("10.0.0.0 is newer, no importance")
         << textRoute(manifestText("10.0.0.0", "Blankar 10.exe")) << true << "Blankar 10.exe"
         << "" << true;
-    QTest::newRow("newer, but no SetupFileName")
-        << textRoute(manifestText("10.0.0.0", QByteArray())) << true << ""
-        << "" << true;
+    QTest::newRow("newer, but no SetupFileName") << textRoute(manifestText("10.0.0.0", QByteArray())) << true << ""
+                                                 << "" << true;
     QTest::newRow("SetupFileName 000") << textRoute(manifestText("5.0", "000")) << false << ""
                                        << "" << true;
     QTest::newRow("unsafe SetupFileName") << textRoute(manifestText("5.0", "../../.bashrc")) << false << ""
                                           << "" << true;
-    QTest::newRow("error page with 200")
-        << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << false << ""
-        << "" << true;
+    QTest::newRow("error page with 200") << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html")
+                                         << false << ""
+                                         << "" << true;
     HttpRoute notFound = textRoute("<html>404</html>", "text/html");
     notFound.status = "404 Not Found";
     QTest::newRow("404") << notFound << false << ""
                          << "" << false;
-    QTest::newRow("oversized") << textRoute("[Blankar]\r\nLastVersion=5.0\r\n" + QByteArray(100 * 1024, ';'))
-                               << false << ""
+    QTest::newRow("oversized") << textRoute("[Blankar]\r\nLastVersion=5.0\r\n" + QByteArray(100 * 1024, ';')) << false
+                               << ""
                                << "" << false;
 }
 

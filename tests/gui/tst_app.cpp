@@ -1,9 +1,9 @@
 #include "guitest.h"
 
-#include "gui/fonts/fontdialog.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/app/progresspanel.h"
+#include "gui/fonts/fontdialog.h"
 #include "gui/preview/previewview.h"
 #include "gui/print/partialprintpanel.h"
 
@@ -40,7 +40,7 @@ void touch(const QString &path)
     f.write("x");
 }
 
-} // namespace
+}  // namespace
 
 class TestApp : public QObject
 {
@@ -116,16 +116,24 @@ void TestApp::caption_data()
     QTest::addColumn<QString>("layoutFile");
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing") << "" << "" << "Бланкар 4.1 - Налаштування макету: \"За замовчуванням\"";
-    QTest::newRow("layout file") << "/home/u/Canon LBP.blf" << ""
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << "Бланкар 4.1 - Налаштування макету: \"За замовчуванням\"";
+    QTest::newRow("layout file") << "/home/u/Canon LBP.blf"
+                                 << ""
                                  << "Бланкар 4.1 - Налаштування макету: \"Canon LBP\"";
-    QTest::newRow("layout name with dots") << "/home/u/v.1.2.blf" << ""
+    QTest::newRow("layout name with dots") << "/home/u/v.1.2.blf"
+                                           << ""
                                            << "Бланкар 4.1 - Налаштування макету: \"v.1.2\"";
-    QTest::newRow("layout file named only .blf") << "/home/u/.blf" << ""
+    QTest::newRow("layout file named only .blf") << "/home/u/.blf"
+                                                 << ""
                                                  << "Бланкар 4.1 - Налаштування макету: \"За замовчуванням\"";
-    QTest::newRow("sheet") << "" << "/home/u/Група 31.xlsx"
+    QTest::newRow("sheet") << ""
+                           << "/home/u/Група 31.xlsx"
                            << "Бланкар 4.1 - \"Група 31\" - Налаштування макету: \"За замовчуванням\"";
-    QTest::newRow("both") << "/a/b.blf" << "/c/d.xls" << "Бланкар 4.1 - \"d\" - Налаштування макету: \"b\"";
+    QTest::newRow("both") << "/a/b.blf"
+                          << "/c/d.xls"
+                          << "Бланкар 4.1 - \"d\" - Налаштування макету: \"b\"";
 }
 
 void TestApp::caption()
@@ -156,44 +164,69 @@ void TestApp::commands_data()
     QTest::addColumn<int>("checked");  // -1: not a toggle
 
     const QKeySequence none;
-    QTest::newRow("shared data") << "acSharedData" << "Спільні дані..." << none << true << 0;
-    QTest::newRow("template") << "acOpenTemplate" << "Створити оціночну відомість..."
-                              << QKeySequence(QStringLiteral("Ctrl+N")) << true << -1;
-    QTest::newRow("import") << "acImportFromExcel" << "Імпортувати оціночну відомість..."
-                            << QKeySequence(QStringLiteral("Ctrl+O")) << true << -1;
-    QTest::newRow("blank appearance") << "acBlankAppearance"
-                                      << QString(23, ' ') + "Показати бланк" + QString(23, ' ') << none << true << 1;
-    QTest::newRow("side switch") << "acSideSwitch" << "Перегорнути додаток" << none << true << 0;
-    QTest::newRow("layout settings") << "acBlankSettings" << "Налаштувати макет бланку..." << none << true << -1;
-    QTest::newRow("undo") << "acUndo" << "Скасувати" << QKeySequence(QStringLiteral("Ctrl+Z")) << false << -1;
-    QTest::newRow("open layout") << "acOpenBlank" << "Відкрити макет..." << none << true << -1;
-    QTest::newRow("save layout") << "acSaveBlankSettings" << "Зберегти зміни макету"
-                                 << QKeySequence(QStringLiteral("Ctrl+S")) << false << -1;
-    QTest::newRow("restore layout") << "acRestoreDefaultBlank" << "Відновити налаштування макету за замовчуванням"
-                                    << none << false << -1;
-    QTest::newRow("fonts") << "acFonts" << "Шрифти..." << none << true << -1;
-    QTest::newRow("print") << "acPrint" << "Друк на поточний принтер" << QKeySequence(QStringLiteral("Ctrl+P"))
-                           << false << -1;
-    QTest::newRow("select printer") << "acSelectPrinter" << "Друк із вибором принтера..."
-                                    << QKeySequence(QStringLiteral("Ctrl+Alt+P")) << false << -1;
-    QTest::newRow("print to pdf") << "acPrintToPdf" << "Друк у PDF..." << none << false << -1;
-    QTest::newRow("print group to pdf") << "acPrintGroupToPdf" << "Друк групи у PDF..." << none << false << -1;
-    QTest::newRow("partial print") << "acShowPartialPrintPanel" << "Частковий друк..." << none << true << 0;
-    QTest::newRow("seria") << "acPrintSeriaNumb" << "Серію та № диплома" << none << true << 1;
-    QTest::newRow("fio") << "acPrintFIO" << "П.І.Б." << none << true << 1;
-    QTest::newRow("school") << "acPrintSchoolName" << "Назву навч. закладу та дати навчання" << none << true << 1;
-    QTest::newRow("profession") << "acPrintProfession" << "Професію" << none << true << 1;
-    QTest::newRow("marks") << "acPrintMarks" << "Оцінки" << none << true << 1;
-    QTest::newRow("qual") << "acPrintQual" << "Кваліфікацію" << none << true << 1;
-    QTest::newRow("chiefs") << "acPrintChiefs" << "Прізвища директора та голови комісії" << none << true << 1;
-    QTest::newRow("date regnum") << "acPrintDateRegNum" << "Реєстр. № та дату видачі" << none << true << 1;
-    QTest::newRow("help") << "acHelp" << "Допомога..." << none << true << -1;
-    QTest::newRow("check update") << "acCheckUpdate" << "Перевірити доступні оновлення зараз..." << none << true
-                                  << -1;
-    QTest::newRow("about") << "acShowAbout" << "Про програму..." << none << true << -1;
-    QTest::newRow("open back data") << "acOpenBackData" << "Відкрити дані..." << none << false << -1;
-    QTest::newRow("save back data") << "acSaveBackData" << "Зберегти дані..." << none << false << -1;
-    QTest::newRow("exit") << "mExit" << "Вихід" << none << true << -1;
+    QTest::newRow("shared data") << "acSharedData"
+                                 << "Спільні дані..." << none << true << 0;
+    QTest::newRow("template") << "acOpenTemplate"
+                              << "Створити оціночну відомість..." << QKeySequence(QStringLiteral("Ctrl+N")) << true
+                              << -1;
+    QTest::newRow("import") << "acImportFromExcel"
+                            << "Імпортувати оціночну відомість..." << QKeySequence(QStringLiteral("Ctrl+O")) << true
+                            << -1;
+    QTest::newRow("blank appearance") << "acBlankAppearance" << QString(23, ' ') + "Показати бланк" + QString(23, ' ')
+                                      << none << true << 1;
+    QTest::newRow("side switch") << "acSideSwitch"
+                                 << "Перегорнути додаток" << none << true << 0;
+    QTest::newRow("layout settings") << "acBlankSettings"
+                                     << "Налаштувати макет бланку..." << none << true << -1;
+    QTest::newRow("undo") << "acUndo"
+                          << "Скасувати" << QKeySequence(QStringLiteral("Ctrl+Z")) << false << -1;
+    QTest::newRow("open layout") << "acOpenBlank"
+                                 << "Відкрити макет..." << none << true << -1;
+    QTest::newRow("save layout") << "acSaveBlankSettings"
+                                 << "Зберегти зміни макету" << QKeySequence(QStringLiteral("Ctrl+S")) << false << -1;
+    QTest::newRow("restore layout") << "acRestoreDefaultBlank"
+                                    << "Відновити налаштування макету за замовчуванням" << none << false << -1;
+    QTest::newRow("fonts") << "acFonts"
+                           << "Шрифти..." << none << true << -1;
+    QTest::newRow("print") << "acPrint"
+                           << "Друк на поточний принтер" << QKeySequence(QStringLiteral("Ctrl+P")) << false << -1;
+    QTest::newRow("select printer") << "acSelectPrinter"
+                                    << "Друк із вибором принтера..." << QKeySequence(QStringLiteral("Ctrl+Alt+P"))
+                                    << false << -1;
+    QTest::newRow("print to pdf") << "acPrintToPdf"
+                                  << "Друк у PDF..." << none << false << -1;
+    QTest::newRow("print group to pdf") << "acPrintGroupToPdf"
+                                        << "Друк групи у PDF..." << none << false << -1;
+    QTest::newRow("partial print") << "acShowPartialPrintPanel"
+                                   << "Частковий друк..." << none << true << 0;
+    QTest::newRow("seria") << "acPrintSeriaNumb"
+                           << "Серію та № диплома" << none << true << 1;
+    QTest::newRow("fio") << "acPrintFIO"
+                         << "П.І.Б." << none << true << 1;
+    QTest::newRow("school") << "acPrintSchoolName"
+                            << "Назву навч. закладу та дати навчання" << none << true << 1;
+    QTest::newRow("profession") << "acPrintProfession"
+                                << "Професію" << none << true << 1;
+    QTest::newRow("marks") << "acPrintMarks"
+                           << "Оцінки" << none << true << 1;
+    QTest::newRow("qual") << "acPrintQual"
+                          << "Кваліфікацію" << none << true << 1;
+    QTest::newRow("chiefs") << "acPrintChiefs"
+                            << "Прізвища директора та голови комісії" << none << true << 1;
+    QTest::newRow("date regnum") << "acPrintDateRegNum"
+                                 << "Реєстр. № та дату видачі" << none << true << 1;
+    QTest::newRow("help") << "acHelp"
+                          << "Допомога..." << none << true << -1;
+    QTest::newRow("check update") << "acCheckUpdate"
+                                  << "Перевірити доступні оновлення зараз..." << none << true << -1;
+    QTest::newRow("about") << "acShowAbout"
+                           << "Про програму..." << none << true << -1;
+    QTest::newRow("open back data") << "acOpenBackData"
+                                    << "Відкрити дані..." << none << false << -1;
+    QTest::newRow("save back data") << "acSaveBackData"
+                                    << "Зберегти дані..." << none << false << -1;
+    QTest::newRow("exit") << "mExit"
+                          << "Вихід" << none << true << -1;
 }
 
 void TestApp::commands()
@@ -218,8 +251,8 @@ void TestApp::commands()
 void TestApp::menus()
 {
     QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("MainMenu"))),
-             QStringList({"acSharedData", "-", "acOpenTemplate", "acImportFromExcel", "acBlankSettings", "mPrint",
-                          "-", "acHelp", "acCheckUpdate", "acShowAbout", "-", "mExit"}));
+             QStringList({"acSharedData", "-", "acOpenTemplate", "acImportFromExcel", "acBlankSettings", "mPrint", "-",
+                          "acHelp", "acCheckUpdate", "acShowAbout", "-", "mExit"}));
     QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("mPrint"))),
              QStringList({"acPrint", "acSelectPrinter", "-", "acPrintToPdf", "acPrintGroupToPdf"}));
     QCOMPARE(actionNames(w->findChild<QMenu *>(QStringLiteral("MainPopupMenu"))),
@@ -254,24 +287,27 @@ void TestApp::ribbonPages()
     auto buttonsOf = [&](const char *page) {
         QStringList names;
         QList<QToolButton *> buttons = pages->findChild<QWidget *>(QLatin1String(page))->findChildren<QToolButton *>();
-        std::sort(buttons.begin(), buttons.end(),
-                  [](QToolButton *a, QToolButton *b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+        std::sort(buttons.begin(), buttons.end(), [](QToolButton *a, QToolButton *b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
         for (QToolButton *b : buttons)
             names << (b->defaultAction() ? b->defaultAction()->objectName() : b->objectName());
         return names;
     };
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(buttonsOf("tshData"), QStringList({"acSharedData", "acOpenTemplate", "acImportFromExcel",
-                                                "acOpenBackData", "acSaveBackData"}));
+    QCOMPARE(buttonsOf("tshData"),
+             QStringList({"acSharedData", "acOpenTemplate", "acImportFromExcel", "acOpenBackData", "acSaveBackData"}));
     pages->setCurrentIndex(3);
-    QCOMPARE(buttonsOf("tshMaket"), QStringList({"acBlankSettings", "acUndo", "acOpenBlank", "acSaveBlankSettings",
-                                                 "acRestoreDefaultBlank", "acFonts"}));
+    QCOMPARE(buttonsOf("tshMaket"),
+             QStringList({"acBlankSettings", "acUndo", "acOpenBlank", "acSaveBlankSettings", "acRestoreDefaultBlank",
+                          "acFonts"}));
     QVERIFY(w->findChild<QToolButton *>(QStringLiteral("btnFonts"))->menu());
     QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblModified"))->isVisible());
     pages->setCurrentIndex(4);
-    QCOMPARE(buttonsOf("tshPrint"), QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel",
-                                                 "acPrintToPdf", "acPrintGroupToPdf"}));
+    QCOMPARE(
+        buttonsOf("tshPrint"),
+        QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel", "acPrintToPdf", "acPrintGroupToPdf"}));
     QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->isChecked());
     pages->setCurrentIndex(5);
     QCOMPARE(buttonsOf("tshHelp"), QStringList({"acHelp", "acCheckUpdate", "acShowAbout"}));
@@ -345,8 +381,8 @@ void TestApp::droppedFiles_data()
     QTest::newRow("a folder first, then a layout") << QStringList({"dir/", "ok.blf"}) << "";
     QTest::newRow("layout in capitals") << QStringList({"LAYOUT.BLF"})
                                         << "Це не файл Excel та не файл налаштуваннь макету бланка";
-    QTest::newRow("a picture first, a sheet second") << QStringList({"photo.png", "sheet.xlsx"})
-                                                     << "Це не файл Excel та не файл налаштуваннь макету бланка";
+    QTest::newRow("a picture first, a sheet second")
+        << QStringList({"photo.png", "sheet.xlsx"}) << "Це не файл Excel та не файл налаштуваннь макету бланка";
 }
 
 void TestApp::droppedFiles()

@@ -1,15 +1,15 @@
 #include "guitest.h"
 
 #include "core/document/backdatafile.h"
+#include "core/document/filecrypt.h"
+#include "core/document/graduate.h"
+#include "core/document/settingsstore.h"
 #include "core/util/ini.h"
 #include "core/util/textcodec.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/import/importcontroller.h"
 #include "gui/preview/previewview.h"
-#include "core/document/filecrypt.h"
-#include "core/document/graduate.h"
-#include "core/document/settingsstore.h"
 #include "gui/shareddata/shareddatapanels.h"
 
 #include <QAction>
@@ -36,7 +36,7 @@ QStringList dataDirFiles()
 }
 
 // The fields of the shared-data panels, found as the user's tools find them: by name.
-template <class Widget> Widget *field(const QWidget &window, const char *name)
+template<class Widget> Widget *field(const QWidget &window, const char *name)
 {
     Widget *w = window.findChild<Widget *>(QLatin1String(name));
     if (!w)
@@ -122,7 +122,7 @@ QStringList listItems(const MainWindow &w)
     return items;
 }
 
-} // namespace
+}  // namespace
 
 class TestData : public QObject
 {
@@ -238,9 +238,9 @@ void TestData::cancelKeepsWhatTakesEffectAtOnce()
     sharedData->trigger();
     const QDate begin(2014, 3, 5);
     field<QDateEdit>(w, "dtpBeginDate")->setDate(begin);
-    QCOMPARE(w.model().groupData.studyStart, begin); // in force at once
+    QCOMPARE(w.model().groupData.studyStart, begin);  // in force at once
     field<QLineEdit>(w, "edProfession1")->setText(QStringLiteral("Кондитер"));
-    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар")); // only on confirmation
+    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар"));  // only on confirmation
     field<QLineEdit>(w, "edDirector")->setText(QStringLiteral("Коваль О. П."));
     QTest::mouseClick(sharedButton(w, "btnCancel"), Qt::LeftButton);
 
@@ -297,8 +297,7 @@ void TestData::firstStartAndRestart()
         field<QLineEdit>(w, "edSchool1")->setText(QStringLiteral("Вищому професійному училищі \"Лідер\""));
         field<QLineEdit>(w, "edSchool2")->setText(QStringLiteral("м. Києва"));
         field<QLineEdit>(w, "edProfession1")->setText(QStringLiteral("Кухар; кондитер"));
-        field<QPlainTextEdit>(w, "mmQualification")
-            ->setPlainText(QStringLiteral("Кухар 4 розряду\n\nкондитер"));
+        field<QPlainTextEdit>(w, "mmQualification")->setPlainText(QStringLiteral("Кухар 4 розряду\n\nкондитер"));
         field<QLineEdit>(w, "edGolova")->setText(QStringLiteral("Бондар І. В."));
         QTest::mouseClick(sharedButton(w, "btnOK"), Qt::LeftButton);
         QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
@@ -395,8 +394,7 @@ void TestData::backDataFromAnOldInstallation()
     field<QLineEdit>(w, "edGolova")->setText(QStringLiteral("стара назва"));
     FileDialog::setNextFileName(path);
     w.action("acOpenBackData")->trigger();
-    QCOMPARE(qualificationLines(w),
-             QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
+    QCOMPARE(qualificationLines(w), QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
     QCOMPARE(field<QLineEdit>(w, "edGolova")->text(), QString());
     QCOMPARE(w.model().groupData.commissionHead, QString());
 }
@@ -467,8 +465,8 @@ void TestData::windowImportFromDropAndCommandLine()
     auto w = shownWindow();
     QVERIFY(w);
     auto *mime = new QMimeData;
-    mime->setUrls({QUrl::fromLocalFile(testDataPath("no_subjects.xlsx")),
-                   QUrl::fromLocalFile(testDataPath("graduates.xlsx"))});
+    mime->setUrls(
+        {QUrl::fromLocalFile(testDataPath("no_subjects.xlsx")), QUrl::fromLocalFile(testDataPath("graduates.xlsx"))});
     const QPoint at = w->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w.get(), &enter);
@@ -476,7 +474,7 @@ void TestData::windowImportFromDropAndCommandLine()
     QApplication::sendEvent(w.get(), &drop);
     QTRY_COMPARE(w->importedFileName(), testDataPath("no_subjects.xlsx"));
     QTest::qWait(50);
-    QCOMPARE(listItems(*w), QStringList{"Перший Учень"});
+    QCOMPARE(listItems(*w), QStringList {"Перший Учень"});
     delete mime;
 }
 
@@ -490,11 +488,10 @@ void TestData::windowImport()
     w->action(QStringLiteral("acImportFromExcel"))->trigger();
     QVERIFY(ended.wait());
 
-    QVERIFY(
-        FileDialog::lastFilter().startsWith(QStringLiteral("Файли MS Excel (*.xls; *.xlsx)|*.xls;*.xlsx")));
+    QVERIFY(FileDialog::lastFilter().startsWith(QStringLiteral("Файли MS Excel (*.xls; *.xlsx)|*.xls;*.xlsx")));
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
-    QCOMPARE(listItems(*w), QStringList({"Іваненко Петро Олексійович", "Коваль Марія Петрівна",
-                                         "Сидоренко-Бойко_Анна Іванівна"}));
+    QCOMPARE(listItems(*w),
+             QStringList({"Іваненко Петро Олексійович", "Коваль Марія Петрівна", "Сидоренко-Бойко_Анна Іванівна"}));
     QCOMPARE(w->pupilList()->currentRow(), 0);
     QCOMPARE(w->viewState()->currentRow(), 0);
     QCOMPARE(w->model().subjectNames.size(), 4);
@@ -514,7 +511,7 @@ void TestData::windowImport()
     const QString second = testDataPath("no_subjects.xlsx");
     w->openFile(second);
     QVERIFY(ended.wait());
-    QCOMPARE(listItems(*w), QStringList{"Перший Учень"});
+    QCOMPARE(listItems(*w), QStringList {"Перший Учень"});
     QVERIFY(w->model().subjectNames.isEmpty());
     QCOMPARE(w->model().graduates.size(), 1);
     QVERIFY(w->model().graduates.at(0).marks.isEmpty());
@@ -580,8 +577,8 @@ void TestData::windowManyMarksMenu_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("menus");
-    QTest::newRow("two graduates with 33 marks: one menu") << "marks33.xlsx" << QStringList{"MainPopupMenu"};
-    QTest::newRow("32 marks") << "marks32.xlsx" << QStringList{};
+    QTest::newRow("two graduates with 33 marks: one menu") << "marks33.xlsx" << QStringList {"MainPopupMenu"};
+    QTest::newRow("32 marks") << "marks32.xlsx" << QStringList {};
 }
 
 void TestData::windowManyMarksMenu()
@@ -616,7 +613,7 @@ void TestData::windowStopBeforeReading()
     QCOMPARE(w->pupilList()->count(), 3);
     QCOMPARE(w->importedFileName(), testDataPath("graduates.xls"));
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
-    QCOMPARE(ribbonPage(*w), QStringLiteral("tshData")); // a stop leaves the page alone
+    QCOMPARE(ribbonPage(*w), QStringLiteral("tshData"));  // a stop leaves the page alone
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
@@ -630,7 +627,7 @@ void TestData::windowOpenTemplate()
     QCOMPARE(desktop.urls.size(), 1);
     const QString opened = desktop.urls.first().toLocalFile();
     QCOMPARE(QFileInfo(opened).fileName(), QStringLiteral("Шаблон вiдомостi.xlt"));
-    QVERIFY(!opened.contains(QChar(0x0456))); // both "i" are Latin
+    QVERIFY(!opened.contains(QChar(0x0456)));  // both "i" are Latin
     QVERIFY(QFileInfo(opened).isFile());
     QVERIFY(MessageBox::shown().isEmpty());
 
@@ -638,8 +635,7 @@ void TestData::windowOpenTemplate()
     const QString beside = Paths::programDir() + ImportController::templateFileName();
     const QString aside = beside + QStringLiteral(".aside");
     QVERIFY(QFile::rename(beside, aside));
-    const bool installedElsewhere =
-        QFileInfo::exists(Paths::findProgramFile(ImportController::templateFileName()));
+    const bool installedElsewhere = QFileInfo::exists(Paths::findProgramFile(ImportController::templateFileName()));
     if (!installedElsewhere)
         w->action(QStringLiteral("acOpenTemplate"))->trigger();
     QVERIFY(QFile::rename(aside, beside));

@@ -1,31 +1,31 @@
 #include "guitest.h"
 
-#include "gui/app/mainwindow.h"
-#include "gui/preview/previewview.h"
-#include "gui/shareddata/shareddatapanels.h"
-#include "gui/print/partialprintpanel.h"
 #include "core/document/document.h"
 #include "core/document/settingsstore.h"
 #include "core/document/viewstate.h"
 #include "core/layout/blanklayout.h"
+#include "core/util/error.h"
+#include "core/util/ini.h"
+#include "core/util/numbers.h"
+#include "core/util/textcodec.h"
+#include "gui/app/mainwindow.h"
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layouteditor.h"
 #include "gui/layout/layoutlineitem.h"
 #include "gui/layout/layoutspinedit.h"
 #include "gui/layout/movelinecommand.h"
-#include "core/util/error.h"
-#include "core/util/ini.h"
-#include "core/util/numbers.h"
-#include "core/util/textcodec.h"
+#include "gui/preview/previewview.h"
+#include "gui/print/partialprintpanel.h"
+#include "gui/shareddata/shareddatapanels.h"
 
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -72,8 +72,8 @@ bool sameLayout(const BlankLayout &a, const BlankLayout &b)
 {
     for (const LineSpec &s : lineSpecs()) {
         if (a[s.id].x != b[s.id].x || a[s.id].y != b[s.id].y || a[s.id].length != b[s.id].length) {
-            qWarning("%s differs: %d %g %d against %d %g %d", s.name, a[s.id].x, a[s.id].y, a[s.id].length,
-                     b[s.id].x, b[s.id].y, b[s.id].length);
+            qWarning("%s differs: %d %g %d against %d %g %d", s.name, a[s.id].x, a[s.id].y, a[s.id].length, b[s.id].x,
+                     b[s.id].y, b[s.id].length);
             return false;
         }
     }
@@ -95,7 +95,7 @@ struct BareEditor
     Document document;
     ViewState view;
     QWidget panel;
-    PreviewMapping mapping{96};
+    PreviewMapping mapping {96};
     std::unique_ptr<LayoutEditor> editor;
 
     BareEditor()
@@ -109,7 +109,7 @@ struct BareEditor
     int pixels(double mm) const { return qRound(mm * double(mapping.scaleX())); }
 };
 
-} // namespace
+}  // namespace
 
 class TestLayout : public QObject
 {
@@ -274,13 +274,11 @@ void TestLayout::firstStartAndDefaultsDiffer_data()
     QTest::addColumn<int>("firstLength");
     QTest::addColumn<int>("defaultX");
     QTest::addColumn<int>("defaultLength");
-    QTest::newRow("TopGenderLine: X 16 against 15")
-        << int(LineId::TopGenderEnding) << 16 << 45.0 << 10 << 15 << 10;
+    QTest::newRow("TopGenderLine: X 16 against 15") << int(LineId::TopGenderEnding) << 16 << 45.0 << 10 << 15 << 10;
     QTest::newRow("Qual1Line: 35 mm against 30") << int(LineId::Qualification1) << 54 << 35.0 << 35 << 54 << 30;
     QTest::newRow("SeriaLine") << int(LineId::Series) << 30 << 22.0 << 10 << 30 << 10;
     QTest::newRow("NumberLine on the series row") << int(LineId::Number) << 45 << 22.0 << 32 << 45 << 32;
-    QTest::newRow("School2Line starts with the name")
-        << int(LineId::School2) << 5 << 63.0 << 98 << 5 << 98;
+    QTest::newRow("School2Line starts with the name") << int(LineId::School2) << 5 << 63.0 << 98 << 5 << 98;
     QTest::newRow("LeftLastLine") << int(LineId::LeftLastRow) << 5 << 137.0 << 63 << 5 << 63;
     QTest::newRow("RightFirstMarkLine") << int(LineId::RightFirstMark) << 175 << 17.0 << 30 << 175 << 30;
     QTest::newRow("YearLine") << int(LineId::IssueYear) << 66 << 107.0 << 7 << 66 << 7;
@@ -390,15 +388,12 @@ void TestLayout::saveWritesEverySectionInOrder()
     for (const LineSpec &s : lineSpecs()) {
         const LinePos &p = layout[s.id];
         expected << QStringLiteral("[%1]").arg(QLatin1String(s.name)) << QStringLiteral("X=%1").arg(p.x)
-                 << QStringLiteral("Y=%1").arg(Numbers::shortest(p.y, kComma))
-                 << QStringLiteral("L=%1").arg(p.length);
+                 << QStringLiteral("Y=%1").arg(Numbers::shortest(p.y, kComma)) << QStringLiteral("L=%1").arg(p.length);
     }
-    expected << QStringLiteral("[NonLinesData]") << QStringLiteral("LeftLastY=137")
-             << QStringLiteral("RightLastY=137") << QStringLiteral("PageWidth=210")
-             << QStringLiteral("PageHeight=148");
+    expected << QStringLiteral("[NonLinesData]") << QStringLiteral("LeftLastY=137") << QStringLiteral("RightLastY=137")
+             << QStringLiteral("PageWidth=210") << QStringLiteral("PageHeight=148");
     QCOMPARE(text, expected.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
-    QVERIFY(text.startsWith(
-        QLatin1String("[SeriaLine]\r\nX=30\r\nY=22,5\r\nL=10\r\n[NumberLine]\r\nX=45\r\nY=22,5")));
+    QVERIFY(text.startsWith(QLatin1String("[SeriaLine]\r\nX=30\r\nY=22,5\r\nL=10\r\n[NumberLine]\r\nX=45\r\nY=22,5")));
     QVERIFY(text.contains(QLatin1String("[Qual1Line]\r\nX=54\r\nY=35\r\nL=35\r\n")));
     QCOMPARE(text.count(QLatin1Char('[')), 32);
 }
@@ -452,9 +447,9 @@ void TestLayout::saveKeepsOtherContentOfAnOldFile()
 
     const QByteArray bytes = readBytes(path);
     // Still Windows-1251 with CRLF, the comment and the foreign section kept.
-    QVERIFY(bytes.startsWith(TextCodec::toCp1251(QStringLiteral(
-        "; Макет для принтера у кабінеті №12\r\n[Примітка]\r\nПринтер=Canon LBP 2900, лоток 2\r\n"
-        "[DirectorLine]\r\nX=36\r\nY=83,5\r\nL=52\r\n"))));
+    QVERIFY(bytes.startsWith(TextCodec::toCp1251(
+        QStringLiteral("; Макет для принтера у кабінеті №12\r\n[Примітка]\r\nПринтер=Canon LBP 2900, лоток 2\r\n"
+                       "[DirectorLine]\r\nX=36\r\nY=83,5\r\nL=52\r\n"))));
     QVERIFY(!bytes.contains("\n[") || bytes.count("\r\n[") == bytes.count("\n["));
     IniFile ini;
     QVERIFY(ini.load(path));
@@ -489,7 +484,7 @@ void TestLayout::applyReadsFieldTexts_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("line");
-    QTest::addColumn<double>("value"); // X or Y of the line, page width for page fields
+    QTest::addColumn<double>("value");  // X or Y of the line, page width for page fields
 
     const int seria = int(LineId::Series);
     QTest::newRow("point under a comma locale") << true << "edSeriaY"
@@ -539,7 +534,7 @@ void TestLayout::applyReadsFieldTexts()
 void TestLayout::linePixelRules()
 {
     PreviewMapping preview(96);
-    preview.setZoomFactor(1.0f); // 96 / 25.4 pixels per millimetre
+    preview.setZoomFactor(1.0f);  // 96 / 25.4 pixels per millimetre
     QWidget panel;
     LayoutLineItem line(LineId::Series, &preview, &panel);
     QVERIFY(line.isHidden());
@@ -581,10 +576,9 @@ void TestLayout::placingMovesTheControlAndItsHint()
 
 void TestLayout::hintShowsTheLocaleSeparator()
 {
-    const QString tail =
-        QStringLiteral(" мм <p><p>Для переміщення використовуйте <b>мишу</b> або <b>стрілки</b> "
-                       "клавіатури.<p>Для більш точного переміщення утримуйте <b>Ctrl</b> разом зі "
-                       "стрілками.");
+    const QString tail = QStringLiteral(" мм <p><p>Для переміщення використовуйте <b>мишу</b> або <b>стрілки</b> "
+                                        "клавіатури.<p>Для більш точного переміщення утримуйте <b>Ctrl</b> разом зі "
+                                        "стрілками.");
     QCOMPARE(LayoutLineItem::hintText(5, 99.0, kComma),
              QStringLiteral("Зліва <b>5</b> мм;<br>Зверху <b>99,0</b>") + tail);
     QCOMPARE(LayoutLineItem::hintText(5, 99.0, kPoint),
@@ -643,8 +637,8 @@ void TestLayout::displaySkipsTheLinkedCoordinate()
     layout[LineId::Series].y = 22.0;
     layout[LineId::FullName1].x = 5;
     layout[LineId::Number].x = 47;
-    layout[LineId::Number].y = 99.5;    // a stale copy of the shared Y
-    layout[LineId::FullName2].x = 40;   // a stale copy of the shared X
+    layout[LineId::Number].y = 99.5;   // a stale copy of the shared Y
+    layout[LineId::FullName2].x = 40;  // a stale copy of the shared X
     layout[LineId::FullName2].y = 38.5;
     fields.setText(QStringLiteral("edSeriaY"), QStringLiteral("22"));
     fields.setText(QStringLiteral("edFio1X"), QStringLiteral("5"));
@@ -673,7 +667,7 @@ void TestLayout::greyAndActiveLooks()
     PreviewMapping preview(96);
     preview.setZoomFactor(1.0f);
     LayoutLineItem line(LineId::Series, &preview);
-    line.setPlace({10, 10.0, 79}); // 300 pixels
+    line.setPlace({10, 10.0, 79});  // 300 pixels
     QCOMPARE(line.width(), 299);
     line.setPlace({10, 10.0, 80});
     QCOMPARE(line.width(), 302);
@@ -693,15 +687,15 @@ void TestLayout::greyAndActiveLooks()
     QImage black = renderLine(&line);
     QCOMPARE(black.pixelColor(150, 4), QColor(51, 51, 51));
     QCOMPARE(black.pixelColor(150, 5).alpha(), 0);
-    QCOMPARE(black.pixelColor(2, 3), QColor(Qt::black));   // end mark on the left
-    QCOMPARE(black.pixelColor(297, 5), QColor(Qt::black)); // and on the right
+    QCOMPARE(black.pixelColor(2, 3), QColor(Qt::black));    // end mark on the left
+    QCOMPARE(black.pixelColor(297, 5), QColor(Qt::black));  // and on the right
     QCOMPARE(black.pixelColor(294, 4), QColor(Qt::black));
     QCOMPARE(black.pixelColor(294, 3).alpha(), 0);
     // The dotted frame: every other pixel of the border is dark.
     QCOMPARE(black.pixelColor(100, 0), QColor(Qt::black));
     QCOMPARE(black.pixelColor(101, 0).alpha(), 0);
     QCOMPARE(black.pixelColor(100, 8), QColor(Qt::black));
-    QCOMPARE(black.pixelColor(0, 2).alpha(), 0); // the end mark inverted to see-through white
+    QCOMPARE(black.pixelColor(0, 2).alpha(), 0);  // the end mark inverted to see-through white
     QCOMPARE(black.pixelColor(0, 3), QColor(Qt::black));
 
     line.setActive(false);
@@ -754,8 +748,7 @@ void TestLayout::editorOnABarePanel()
     const QPoint grab(6, 4);
     QTest::mousePress(seria, Qt::LeftButton, {}, grab);
     QCOMPARE(editor.activeLine(), seria);
-    QCOMPARE(status.last().constFirst().toString(),
-             QStringLiteral("Активна линія - зліва: 30 мм; зверху: 22,0 мм"));
+    QCOMPARE(status.last().constFirst().toString(), QStringLiteral("Активна линія - зліва: 30 мм; зверху: 22,0 мм"));
     QTest::mouseMove(seria, grab + QPoint(bare.pixels(2), bare.pixels(3)));
     QCOMPARE(seria->xMm(), 32);
     QCOMPARE(seria->yMm(), 25.0);
@@ -898,8 +891,9 @@ void TestLayout::dialogHasEveryField()
         LayoutSpinEdit *edit = field(spec.name);
         QVERIFY2(edit && edit->objectName() == name, spec.name);
         QCOMPARE(edit->kind() == LayoutSpinEdit::Decimal, spec.kind == FieldKind::Y);
-        QCOMPARE(edit->text(), spec.kind == FieldKind::Y ? kComma.toString(spec.factory, 'f', 1)
-                                                         : QString::number(int(spec.factory)));
+        QCOMPARE(edit->text(),
+                 spec.kind == FieldKind::Y ? kComma.toString(spec.factory, 'f', 1)
+                                           : QString::number(int(spec.factory)));
     }
     auto *tabs = dlg->findChild<QTabWidget *>();
     QCOMPARE(tabs->tabText(0), QStringLiteral("Розворот з оцінками"));
@@ -907,19 +901,16 @@ void TestLayout::dialogHasEveryField()
     QVERIFY(tabs->widget(0)->isAncestorOf(field("edGolovaX")) == false);
     QVERIFY(tabs->widget(1)->isAncestorOf(field("edGolovaX")));
     QVERIFY(tabs->widget(0)->isAncestorOf(field("edProfession1X")));
-    const QStringList buttons = {"btnOpen", "btnSave",   "btnRestoreDefaults",
-                                 "btnOK",   "btnCancel", "btnApply"};
-    const QStringList captions = {
-        "Відкрити...", "Зберегти як...", "Відновити\nналаштування макету\nза замовчуванням",
-        "OK",          "Скасувати",      "Застосувати"};
+    const QStringList buttons = {"btnOpen", "btnSave", "btnRestoreDefaults", "btnOK", "btnCancel", "btnApply"};
+    const QStringList captions = {"Відкрити...", "Зберегти як...", "Відновити\nналаштування макету\nза замовчуванням",
+                                  "OK",          "Скасувати",      "Застосувати"};
     for (int i = 0; i < buttons.size(); ++i)
         QCOMPARE(dlg->findChild<QPushButton *>(buttons.at(i))->text(), captions.at(i));
     QStringList groups;
     for (const QGroupBox *g : dlg->findChildren<QGroupBox *>())
         groups << g->title();
-    for (const char *title :
-         {"Лінії дат навчання", "Зліва лінії ", "Лінія \"навча __ \"", "Лінії \"за професією ___\"",
-          "Перша лінія кваліфікації ", "Лінія \"Голова державної...\" "})
+    for (const char *title : {"Лінії дат навчання", "Зліва лінії ", "Лінія \"навча __ \"", "Лінії \"за професією ___\"",
+                              "Перша лінія кваліфікації ", "Лінія \"Голова державної...\" "})
         QVERIFY2(groups.contains(QString::fromUtf8(title)), title);
     QCOMPARE(groups.count(QStringLiteral("Зліва лінії ")), 3);
 
@@ -927,8 +918,8 @@ void TestLayout::dialogHasEveryField()
     field("edSeriaX")->setText(QStringLiteral("99"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
     QCOMPARE(dlg->result(), int(QDialog::Rejected));
-    QCOMPARE(line(LineId::Series)->xMm(), 30);                // nothing applied
-    QCOMPARE(field("edSeriaX")->text(), QStringLiteral("99")); // kept until shown again from the lines
+    QCOMPARE(line(LineId::Series)->xMm(), 30);                  // nothing applied
+    QCOMPARE(field("edSeriaX")->text(), QStringLiteral("99"));  // kept until shown again from the lines
     QTest::qWait(10);
     QCOMPARE(redraws.count(), 0);
 }
@@ -1026,9 +1017,9 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     QCOMPARE(edSeriaY->text(), QStringLiteral("25.5"));
     LayoutSpinEdit *edBEDayX = field("edBEDayX");
     edBEDayX->selectAll();
-    QTest::keyClicks(edBEDayX, QStringLiteral("4a0")); // the letter cannot be typed
+    QTest::keyClicks(edBEDayX, QStringLiteral("4a0"));  // the letter cannot be typed
     QCOMPARE(edBEDayX->text(), QStringLiteral("40"));
-    QCOMPARE(line(LineId::Series)->yMm(), 22.5); // nothing moves before applying
+    QCOMPARE(line(LineId::Series)->yMm(), 22.5);  // nothing moves before applying
 
     w->setWindowTitle(QStringLiteral("stale"));
     dlg->findChild<QPushButton *>(QStringLiteral("btnApply"))->click();
@@ -1061,14 +1052,14 @@ void TestLayout::applyWithoutFileAsksForOne()
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     field("edFio1X")->setText(QStringLiteral("9"));
 
-    FileDialog::setNextFileName(QString()); // cancelled
+    FileDialog::setNextFileName(QString());  // cancelled
     QVERIFY(!dlg->applyAndSave());
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
-    QCOMPARE(line(LineId::FullName1)->xMm(), 5); // nothing applied
+    QCOMPARE(line(LineId::FullName1)->xMm(), 5);  // nothing applied
     QVERIFY(w->lastFileName().isEmpty());
-    QTRY_COMPARE(redraws.count(), 1); // the window still redraws
+    QTRY_COMPARE(redraws.count(), 1);  // the window still redraws
 
-    const QString path = dir.filePath(QStringLiteral("Epson L805")); // the extension is added
+    const QString path = dir.filePath(QStringLiteral("Epson L805"));  // the extension is added
     FileDialog::setNextFileName(path);
     QVERIFY(dlg->applyAndSave());
     QCOMPARE(w->lastFileName(), path + QStringLiteral(".blf"));
@@ -1097,10 +1088,9 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     const MessageBox::Shown &shown = MessageBox::shown().constFirst();
     QCOMPARE(shown.icon, MessageBox::Error);
     QVERIFY2(shown.text.contains(QDir::toNativeSeparators(path)), qPrintable(shown.text));
-    QVERIFY2(shown.text.startsWith(QStringLiteral("Не вдалося зберегти макет бланка")),
-             qPrintable(shown.text));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("Не вдалося зберегти макет бланка")), qPrintable(shown.text));
     QCOMPARE(readBytes(path), before);
-    QVERIFY(dlg->isVisible()); // the layout can still go into another file
+    QVERIFY(dlg->isVisible());  // the layout can still go into another file
     // The line follows the field, and the window redraws it.
     QCOMPARE(line(LineId::Qualification4)->yMm(), 60.0);
     QTRY_COMPARE(redraws.count(), 1);
@@ -1126,8 +1116,7 @@ void TestLayout::restoreDefaults()
     dlg->findChild<QPushButton *>(QStringLiteral("btnRestoreDefaults"))->click();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Information);
-    QCOMPARE(MessageBox::shown().constFirst().text,
-             QStringLiteral("Встановлено налаштування макету за замовчуванням"));
+    QCOMPARE(MessageBox::shown().constFirst().text, QStringLiteral("Встановлено налаштування макету за замовчуванням"));
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
     QVERIFY(w->lastFileName().isEmpty());
@@ -1139,7 +1128,7 @@ void TestLayout::restoreDefaults()
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
     QTRY_COMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
-    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 24.0); // the file is left alone
+    QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 24.0);  // the file is left alone
 }
 
 void TestLayout::openAndSaveAs()
@@ -1159,13 +1148,13 @@ void TestLayout::openAndSaveAs()
     QCOMPARE(line(LineId::Director)->yMm(), 83.5);
     QCOMPARE(line(LineId::Director)->lengthMm(), 52);
     QCOMPARE(field("edDirectorY")->text(), QStringLiteral("83,5"));
-    QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15); // a file without the key gives the default
+    QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15);  // a file without the key gives the default
     QTRY_COMPARE(redraws.count(), 1);
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_cp1251\""));
 
     FileDialog::setNextFileName(QString());
     field("edDirectorX")->setText(QStringLiteral("40"));
-    QVERIFY(!dlg->saveAs()); // cancelled: nothing applied or written
+    QVERIFY(!dlg->saveAs());  // cancelled: nothing applied or written
     QCOMPARE(line(LineId::Director)->xMm(), 36);
 
     const QString copy = dir.filePath(QStringLiteral("copy.blf"));
@@ -1388,24 +1377,22 @@ void TestLayout::dragMovesOneControlAndCommitsOnRelease()
 void TestLayout::dragRules_data()
 {
     QTest::addColumn<int>("lineId");
-    QTest::addColumn<QString>("typedY"); // the line's Y field before the drag; empty keeps it
+    QTest::addColumn<QString>("typedY");  // the line's Y field before the drag; empty keeps it
     QTest::addColumn<QPointF>("byMm");
     QTest::addColumn<int>("x");
     QTest::addColumn<double>("y");
-    QTest::addColumn<int>("partnerId"); // a line linked to it, -1 for none
+    QTest::addColumn<int>("partnerId");  // a line linked to it, -1 for none
     QTest::addColumn<int>("partnerX");
     QTest::addColumn<double>("partnerY");
 
     QTest::newRow("Y 22.4 dragged sideways lands on 22")
-        << int(LineId::Series) << "22,4" << QPointF(2, 0) << 32 << 22.0 << int(LineId::Number) << 45
-        << 22.0;
+        << int(LineId::Series) << "22,4" << QPointF(2, 0) << 32 << 22.0 << int(LineId::Number) << 45 << 22.0;
     QTest::newRow("X-linked line moves only up and down")
         << int(LineId::FullName2) << "" << QPointF(4, 3) << 5 << 41.0 << int(LineId::FullName1) << 5 << 31.0;
-    QTest::newRow("Y-linked line moves only sideways") << int(LineId::Number) << "" << QPointF(3, 5) << 48
-                                                       << 22.0 << int(LineId::Series) << 30 << 22.0;
+    QTest::newRow("Y-linked line moves only sideways")
+        << int(LineId::Number) << "" << QPointF(3, 5) << 48 << 22.0 << int(LineId::Series) << 30 << 22.0;
     QTest::newRow("moving the associated line moves the X-linked ones")
-        << int(LineId::FullName1) << "" << QPointF(-3, 0) << 2 << 31.0 << int(LineId::School2) << 2
-        << 63.0;
+        << int(LineId::FullName1) << "" << QPointF(-3, 0) << 2 << 31.0 << int(LineId::School2) << 2 << 63.0;
     QTest::newRow("no limits: beyond the left edge")
         << int(LineId::Series) << "" << QPointF(-40, -1) << -10 << 21.0 << -1 << 0 << 0.0;
 }
@@ -1452,14 +1439,13 @@ void TestLayout::arrowKeys_data()
     const int ctrl = int(Qt::ControlModifier);
     QTest::newRow("Ctrl+Up: 0.2 mm") << seria << int(Qt::Key_Up) << ctrl << 30 << 21.8;
     QTest::newRow("Up: 1 mm") << seria << int(Qt::Key_Up) << 0 << 30 << 21.0;
-    QTest::newRow("Ctrl+Shift+Up: 1 mm")
-        << seria << int(Qt::Key_Up) << int(Qt::ControlModifier | Qt::ShiftModifier) << 30 << 21.0;
+    QTest::newRow("Ctrl+Shift+Up: 1 mm") << seria << int(Qt::Key_Up) << int(Qt::ControlModifier | Qt::ShiftModifier)
+                                         << 30 << 21.0;
     QTest::newRow("Ctrl+Down: 0.2 mm") << seria << int(Qt::Key_Down) << ctrl << 30 << 22.2;
     QTest::newRow("Shift+Down: 1 mm") << seria << int(Qt::Key_Down) << int(Qt::ShiftModifier) << 30 << 23.0;
     QTest::newRow("Ctrl+Left: X always 1 mm") << seria << int(Qt::Key_Left) << ctrl << 29 << 22.0;
     QTest::newRow("Right") << seria << int(Qt::Key_Right) << 0 << 31 << 22.0;
-    QTest::newRow("keypad Up is an arrow too")
-        << seria << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 30 << 21.0;
+    QTest::newRow("keypad Up is an arrow too") << seria << int(Qt::Key_Up) << int(Qt::KeypadModifier) << 30 << 21.0;
     QTest::newRow("other keys do nothing") << seria << int(Qt::Key_PageDown) << 0 << 30 << 22.0;
     const int fio2 = int(LineId::FullName2);
     QTest::newRow("Fio2Line: Left does nothing") << fio2 << int(Qt::Key_Left) << 0 << 5 << 38.0;
@@ -1500,9 +1486,8 @@ void TestLayout::arrowKeys()
     QCOMPARE(redraws.count(), moved ? 1 : 0);
     QCOMPARE(editor()->activeLine(), l);
     if (moved) {
-        QCOMPARE(w->statusPanel(2)->text(), QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм")
-                                                .arg(x)
-                                                .arg(kComma.toString(y, 'f', 1)));
+        QCOMPARE(w->statusPanel(2)->text(),
+                 QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм").arg(x).arg(kComma.toString(y, 'f', 1)));
     }
 }
 
@@ -1692,8 +1677,7 @@ void TestLayout::restoreDefaultsCommand()
     act("acRestoreDefaultBlank")->trigger();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Information);
-    QCOMPARE(MessageBox::shown().constFirst().text,
-             QStringLiteral("Встановлені налаштування макету за замовчуванням"));
+    QCOMPARE(MessageBox::shown().constFirst().text, QStringLiteral("Встановлені налаштування макету за замовчуванням"));
     QVERIFY(w->lastFileName().isEmpty());
     QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
     QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15);
@@ -1753,13 +1737,11 @@ void TestLayout::closeWithUnsavedChanges_data()
     QTest::addColumn<bool>("closes");
     QTest::addColumn<bool>("fileWritten");
 
-    QTest::newRow("nothing changed: no question")
-        << false << int(QMessageBox::NoButton) << false << true << false;
+    QTest::newRow("nothing changed: no question") << false << int(QMessageBox::NoButton) << false << true << false;
     QTest::newRow("Cancel stays open") << true << int(QMessageBox::Cancel) << false << false << false;
     QTest::newRow("No closes without saving") << true << int(QMessageBox::No) << false << true << false;
     QTest::newRow("Yes saves, then closes") << true << int(QMessageBox::Yes) << false << true << true;
-    QTest::newRow("Yes, save dialog cancelled: stays open")
-        << true << int(QMessageBox::Yes) << true << false << false;
+    QTest::newRow("Yes, save dialog cancelled: stays open") << true << int(QMessageBox::Yes) << true << false << false;
 }
 
 void TestLayout::closeWithUnsavedChanges()

@@ -1,9 +1,9 @@
 #include "guitest.h"
 
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewlayer.h"
 #include "gui/print/blankprinter.h"
 #include "gui/print/printcontroller.h"
-#include "gui/preview/previewlayer.h"
 
 #include <QAction>
 #include <QListWidget>
@@ -28,7 +28,7 @@ protected:
         return false;
     }
 };
-} // namespace
+}  // namespace
 
 // Printing on a computer without any printer. The program sees no printer
 // whatever the machine running the tests has.
@@ -88,9 +88,8 @@ void TestNoPrinter::printSaysNoPrinterIsInstalled()
 
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Error);
-    QVERIFY2(
-        MessageBox::shown().constFirst().text.startsWith(QStringLiteral("Не знайдено жодного принтера.")),
-        qPrintable(MessageBox::shown().constFirst().text));
+    QVERIFY2(MessageBox::shown().constFirst().text.startsWith(QStringLiteral("Не знайдено жодного принтера.")),
+             qPrintable(MessageBox::shown().constFirst().text));
     QCOMPARE(panelShown.shown, 1);
     QVERIFY(!panel->isVisible());
     QCOMPARE(w->pupilList()->currentRow(), 0);

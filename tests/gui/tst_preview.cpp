@@ -6,9 +6,9 @@
 #include "core/render/renderer.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
+#include "gui/layout/layouteditor.h"
 #include "gui/layout/layoutlineitem.h"
 #include "gui/preview/previewlayer.h"
-#include "gui/layout/layouteditor.h"
 #include "gui/preview/previewview.h"
 #include "gui/shareddata/shareddatapanels.h"
 
@@ -99,7 +99,7 @@ bool nearly(float a, float b)
     return qAbs(a - b) < 1e-5f;
 }
 
-} // namespace
+}  // namespace
 
 class TestPreview : public QObject
 {
@@ -383,8 +383,7 @@ void TestPreview::attestationEntryField()
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QVERIFY(!field->isVisible());
     QCOMPARE(entered.count(), 1);
-    QCOMPARE(entered.constFirst().constFirst().toStringList(),
-             QStringList({"Теорія - добре", "Практика - відмінно"}));
+    QCOMPARE(entered.constFirst().constFirst().toStringList(), QStringList({"Теорія - добре", "Практика - відмінно"}));
     QCOMPARE(redraws.count(), 1);
     QCOMPARE(p.view->lastRender().attestation, AttestationEntry::Filled);
     // The free lines end on the right page's last line.

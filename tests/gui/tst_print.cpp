@@ -1,13 +1,13 @@
 #include "guitest.h"
 
+#include "core/print/printpage.h"
+#include "core/render/renderer.h"
 #include "gui/app/mainwindow.h"
+#include "gui/preview/previewlayer.h"
 #include "gui/preview/previewview.h"
 #include "gui/print/blankprinter.h"
 #include "gui/print/partialprintpanel.h"
 #include "gui/print/printcontroller.h"
-#include "core/print/printpage.h"
-#include "core/render/renderer.h"
-#include "gui/preview/previewlayer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,10 +32,10 @@ void clickBox(QCheckBox *box)
 }
 
 // Words of the grey blank: they show on the preview only, never on paper.
-const QStringList kImitationWords = {
-    "ДОДАТОК",      "ДИПЛОМА",    "кваліфікованого", "робітника", "навча", "професією", "одержа",
-    "оцінки",       "предметів:", "назва",           "предмета",  "бал",   "Рішенням",  "присвоєно",
-    "кваліфікацію", "Директор",   "Реєстраційний",   "номер",     "від"};
+const QStringList kImitationWords = {"ДОДАТОК",   "ДИПЛОМА",       "кваліфікованого", "робітника",  "навча",
+                                     "професією", "одержа",        "оцінки",          "предметів:", "назва",
+                                     "предмета",  "бал",           "Рішенням",        "присвоєно",  "кваліфікацію",
+                                     "Директор",  "Реєстраційний", "номер",           "від"};
 
 // Counts the wait panel's appearances and remembers what it said when painted.
 class WaitPanelWatch : public QObject
@@ -89,7 +89,7 @@ QString ticks(MainWindow &w)
         s += w.action(name)->isChecked() ? QLatin1Char('1') : QLatin1Char('0');
     return s;
 }
-} // namespace
+}  // namespace
 
 class TestPrint : public QObject
 {
@@ -139,7 +139,10 @@ private:
     QString printToPdf(const QString &name);
     PrintController *controller() const { return w->findChild<PrintController *>(); }
     // Printing and saving go on in the event loop until the job is done.
-    bool waitUntilIdle() const { return QTest::qWaitFor([this] { return !controller()->isBusy(); }, 20000); }
+    bool waitUntilIdle() const
+    {
+        return QTest::qWaitFor([this] { return !controller()->isBusy(); }, 20000);
+    }
     PreviewLayer *dataLayer() const { return w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview")); }
     std::unique_ptr<MainWindow> w;
     std::unique_ptr<QTemporaryDir> tmp;
@@ -165,12 +168,12 @@ void TestPrint::loadGroup()
     Document &m = w->model();
     m.subjectNames = {QStringLiteral("Математика"), QStringLiteral("Фізика")};
     m.attestationNames = {QStringLiteral("Кваліфікаційна атестація")};
-    m.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
-                         QStringLiteral("10000001"), QStringLiteral("101")),
-                graduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"),
-                         QStringLiteral("10000002"), QStringLiteral("102")),
-                graduate(QStringLiteral("Сидоренко Семен Семенович"), QStringLiteral("ч"),
-                         QStringLiteral("10000003"), QStringLiteral("103"))};
+    m.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"), QStringLiteral("10000001"),
+                            QStringLiteral("101")),
+                   graduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"), QStringLiteral("10000002"),
+                            QStringLiteral("102")),
+                   graduate(QStringLiteral("Сидоренко Семен Семенович"), QStringLiteral("ч"),
+                            QStringLiteral("10000003"), QStringLiteral("103"))};
     m.groupData.schoolLine1 = QStringLiteral("Училище");
     m.groupData.professionLine1 = QStringLiteral("Слюсар-ремонтник");
     m.groupData.qualificationLines = {QStringLiteral("слюсар")};
@@ -195,8 +198,7 @@ QString TestPrint::printToPdf(const QString &name)
 void TestPrint::openPanel()
 {
     w->findChild<QTabWidget *>(QStringLiteral("sPageControl1"))->setCurrentIndex(4);
-    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel")),
-                      Qt::LeftButton);
+    QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnShowPartialPrintPanel")), Qt::LeftButton);
     QVERIFY(w->partialPrintPanel()->isVisible());
 }
 
@@ -359,7 +361,7 @@ bool inkAt(const QImage &image, const DeviceMapping &map, double fromXmm, double
     }
     return false;
 }
-} // namespace
+}  // namespace
 
 void TestPrint::previewLosesASwitchedOffGroup_data()
 {
@@ -501,7 +503,7 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
     model.layout = BlankLayout::defaults();
     model.subjectNames = {QStringLiteral("Математика")};
     model.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"),
-                             QStringLiteral("10000001"), QStringLiteral("101"))};
+                                QStringLiteral("10000001"), QStringLiteral("101"))};
     RenderRequest request;
     request.graduate = 0;
     QVector<PdfWord> pages[2];
@@ -519,16 +521,14 @@ void TestPrint::offsetsKeepTheDataInPlaceOnPaper()
         }
         pages[i] = pdfWords(path);
     }
-    for (const QString &word :
-         {QStringLiteral("КР"), QStringLiteral("Іваненко"), QStringLiteral("дванадцять")}) {
+    for (const QString &word : {QStringLiteral("КР"), QStringLiteral("Іваненко"), QStringLiteral("дванадцять")}) {
         const PdfWord *plain = findWord(pages[0], word);
         const PdfWord *shifted = findWord(pages[1], word);
         QVERIFY2(plain && shifted, qPrintable(word));
         QCOMPARE_MM(shifted->left, plain->left, 0.05);
         QCOMPARE_MM(shifted->bottom, plain->bottom, 0.05);
     }
-    QCOMPARE_MM(findWord(pages[1], QStringLiteral("КР"))->left, double(model.layout.x(LineId::Series) + 1),
-                0.3);
+    QCOMPARE_MM(findWord(pages[1], QStringLiteral("КР"))->left, double(model.layout.x(LineId::Series) + 1), 0.3);
 }
 
 void TestPrint::emptyAttestationQuestion_data()
@@ -572,8 +572,9 @@ void TestPrint::emptyAttestationQuestion()
         const MessageBox::Shown &q = MessageBox::shown().constFirst();
         QCOMPARE(q.icon, MessageBox::Warning);
         QCOMPARE(q.buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(q.text, QStringLiteral("Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\r"
-                                        "Все одно роздрукувати?"));
+        QCOMPARE(q.text,
+                 QStringLiteral("Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\r"
+                                "Все одно роздрукувати?"));
     }
     QCOMPARE(QFileInfo::exists(pdf), printed);
     QCOMPARE(watch.shown, printed ? 1 : 0);
@@ -707,22 +708,21 @@ void TestPrint::switchesOnPaper_data()
     QTest::addColumn<QString>("switchName");
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<QStringList>("kept");
-    QTest::newRow("series and number") << "acPrintSeriaNumb" << QStringList{"КР", "10000001"}
-                                       << QStringList{"Іваненко", "Математика", "101", "Коваль"};
-    QTest::newRow("name") << "acPrintFIO" << QStringList{"Іваненко", "Іван", "Іванович", "вся"}
-                          << QStringList{"КР", "Училище", "Мельник"};
-    QTest::newRow("school") << "acPrintSchoolName" << QStringList{"Училище"}
-                            << QStringList{"Іваненко", "Слюсар-ремонтник"};
-    QTest::newRow("profession") << "acPrintProfession" << QStringList{"Слюсар-ремонтник"}
-                                << QStringList{"Училище", "дванадцять"};
-    QTest::newRow("marks") << "acPrintMarks" << QStringList{"Математика", "дванадцять", "Кваліфікаційна"}
-                           << QStringList{"Іваненко", "101"};
-    QTest::newRow("qualification") << "acPrintQual" << QStringList{"слюсар"}
-                                   << QStringList{"Коваль", "101", "Математика"};
-    QTest::newRow("chiefs") << "acPrintChiefs" << QStringList{"Коваль", "Мельник"}
-                            << QStringList{"слюсар", "101", "Іваненко"};
-    QTest::newRow("registration number")
-        << "acPrintDateRegNum" << QStringList{"101"} << QStringList{"Коваль", "КР"};
+    QTest::newRow("series and number") << "acPrintSeriaNumb" << QStringList {"КР", "10000001"}
+                                       << QStringList {"Іваненко", "Математика", "101", "Коваль"};
+    QTest::newRow("name") << "acPrintFIO" << QStringList {"Іваненко", "Іван", "Іванович", "вся"}
+                          << QStringList {"КР", "Училище", "Мельник"};
+    QTest::newRow("school") << "acPrintSchoolName" << QStringList {"Училище"}
+                            << QStringList {"Іваненко", "Слюсар-ремонтник"};
+    QTest::newRow("profession") << "acPrintProfession" << QStringList {"Слюсар-ремонтник"}
+                                << QStringList {"Училище", "дванадцять"};
+    QTest::newRow("marks") << "acPrintMarks" << QStringList {"Математика", "дванадцять", "Кваліфікаційна"}
+                           << QStringList {"Іваненко", "101"};
+    QTest::newRow("qualification") << "acPrintQual" << QStringList {"слюсар"}
+                                   << QStringList {"Коваль", "101", "Математика"};
+    QTest::newRow("chiefs") << "acPrintChiefs" << QStringList {"Коваль", "Мельник"}
+                            << QStringList {"слюсар", "101", "Іваненко"};
+    QTest::newRow("registration number") << "acPrintDateRegNum" << QStringList {"101"} << QStringList {"Коваль", "КР"};
     QTest::newRow("Зняти всі") << "btnPrintNothing" << QStringList() << QStringList();
 }
 
@@ -752,7 +752,7 @@ void TestPrint::switchesOnPaper()
     for (const QString &word : kept)
         QVERIFY2(printed.contains(word), qPrintable(word));
     if (missing.isEmpty())
-        QVERIFY2(printed.isEmpty(), qPrintable(printed.join(QLatin1Char(' ')))); // empty pages
+        QVERIFY2(printed.isEmpty(), qPrintable(printed.join(QLatin1Char(' '))));  // empty pages
 }
 
 // ---------------------------------------------------------------------------
@@ -794,20 +794,25 @@ void TestPrint::suggestedPdfName_data()
     QTest::addColumn<bool>("wholeGroup");
     QTest::addColumn<bool>("back");
     QTest::addColumn<QString>("fullName");
-    QTest::addColumn<QString>("sheet");  // in the test's folder; empty: none imported
-    QTest::addColumn<QString>("expected"); // "<sheet>/" or "<documents>/" before the name
-    QTest::newRow("graduate, inner spread") << false << false << "Петренко Ольга Петрівна" << ""
+    QTest::addColumn<QString>("sheet");     // in the test's folder; empty: none imported
+    QTest::addColumn<QString>("expected");  // "<sheet>/" or "<documents>/" before the name
+    QTest::newRow("graduate, inner spread") << false << false << "Петренко Ольга Петрівна"
+                                            << ""
                                             << "<documents>/Петренко Ольга Петрівна (с. 2-3).pdf";
-    QTest::newRow("graduate, outer side, beside the sheet")
-        << false << true << "Петренко Ольга Петрівна" << "group 7.xlsx"
-        << "<sheet>/Петренко Ольга Петрівна (с. 1-4).pdf";
-    QTest::newRow("characters a file system refuses") << false << false << "Петренко: \"О/П\"?" << ""
+    QTest::newRow("graduate, outer side, beside the sheet") << false << true << "Петренко Ольга Петрівна"
+                                                            << "group 7.xlsx"
+                                                            << "<sheet>/Петренко Ольга Петрівна (с. 1-4).pdf";
+    QTest::newRow("characters a file system refuses") << false << false << "Петренко: \"О/П\"?"
+                                                      << ""
                                                       << "<documents>/Петренко_ _О_П__ (с. 2-3).pdf";
-    QTest::newRow("group, named after the sheet") << true << false << "Петренко" << "group 7.xlsx"
+    QTest::newRow("group, named after the sheet") << true << false << "Петренко"
+                                                  << "group 7.xlsx"
                                                   << "<sheet>/group 7 (с. 2-3).pdf";
-    QTest::newRow("group without a sheet") << true << true << "Петренко" << ""
+    QTest::newRow("group without a sheet") << true << true << "Петренко"
+                                           << ""
                                            << "<documents>/Додатки (с. 1-4).pdf";
-    QTest::newRow("sheet in a folder gone") << true << false << "Петренко" << "gone/group 7.xlsx"
+    QTest::newRow("sheet in a folder gone") << true << false << "Петренко"
+                                            << "gone/group 7.xlsx"
                                             << "<documents>/group 7 (с. 2-3).pdf";
 }
 
@@ -938,7 +943,7 @@ void TestPrint::stoppedGroupPdfLeavesNoFile()
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("the file saved before"));
     kept.close();
-    QCOMPARE(QDir(tmp->path()).entryList(QDir::Files), QStringList{"group.pdf"});
+    QCOMPARE(QDir(tmp->path()).entryList(QDir::Files), QStringList {"group.pdf"});
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(!w->findChild<QWidget *>(QStringLiteral("WaitPanel"))->isVisible());
     QCOMPARE(w->viewState()->currentRow(), 0);

@@ -1,10 +1,10 @@
 #include "guitest.h"
 
-#include "core/render/drawsurface.h"
-#include "core/document/fonts.h"
-#include "core/render/renderer.h"
-#include "core/render/primitives.h"
 #include "core/document/document.h"
+#include "core/document/fonts.h"
+#include "core/render/drawsurface.h"
+#include "core/render/primitives.h"
+#include "core/render/renderer.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -36,7 +36,7 @@ DeviceMapping mappingFor(bool printer)
     return printer ? DeviceMapping::forPrinter(standardPrinter()) : DeviceMapping::forPreview(standardPreview());
 }
 
-} // namespace
+}  // namespace
 
 class TestRender : public QObject
 {
@@ -228,7 +228,7 @@ void TestRender::textPlacement()
     else if (primitive == QLatin1String("centre"))
         drawCentredTextMm(surface, x, text, y);
     else
-        textInSegment(surface, Segment{x, length, y}, text);
+        textInSegment(surface, Segment {x, length, y}, text);
     QCOMPARE(surface.texts().size(), 1);
     const RecordingSurface::Text &t = surface.texts().constFirst();
     QTEST(t.left, "expectedLeft");
@@ -241,8 +241,9 @@ void TestRender::ruleLines_data()
     QTest::addColumn<bool>("printer");
     QTest::addColumn<QLine>("expected");
     QTest::newRow("preview") << false << QLine(28, 422, 584, 422);
-    QTest::newRow("printer") << true << QLine(DeviceMapping::forPrinter(standardPrinter()).x(5), 1710,
-                                              DeviceMapping::forPrinter(standardPrinter()).x(103), 1710);
+    QTest::newRow("printer") << true
+                             << QLine(DeviceMapping::forPrinter(standardPrinter()).x(5), 1710,
+                                      DeviceMapping::forPrinter(standardPrinter()).x(103), 1710);
 }
 
 void TestRender::ruleLines()
@@ -251,7 +252,7 @@ void TestRender::ruleLines()
     QFETCH(QLine, expected);
     RecordingSurface surface(printer ? SurfaceKind::Printer : SurfaceKind::PreviewImitation, mappingFor(printer));
     drawHorizontalLineMm(surface, 5, 98, 74.5);
-    segmentLine(surface, Segment{5, 98, 74.5});
+    segmentLine(surface, Segment {5, 98, 74.5});
     QCOMPARE(surface.lines().size(), 2);
     for (const RecordingSurface::Line &l : surface.lines())
         QCOMPARE(QLine(l.x1, l.y1, l.x2, l.y2), expected);
@@ -300,8 +301,8 @@ void TestRender::fieldFontOnSurface_data()
     QTest::addColumn<int>("fontHeight");
     QTest::addColumn<bool>("keepsPoints");
     QTest::newRow("data layer, zoom 1.5") << int(SurfaceKind::PreviewData) << 1.5f << 12 << 24 << false;
-    QTest::newRow("data layer, zoom 1.25: 14.67 -> 15 -> 18.75") << int(SurfaceKind::PreviewData) << 1.25f << 11
-                                                                << 19 << false;
+    QTest::newRow("data layer, zoom 1.25: 14.67 -> 15 -> 18.75")
+        << int(SurfaceKind::PreviewData) << 1.25f << 11 << 19 << false;
     QTest::newRow("imitation layer is not zoomed") << int(SurfaceKind::PreviewImitation) << 1.5f << 12 << 16 << true;
     QTest::newRow("printer keeps the point size") << int(SurfaceKind::Printer) << 1.5f << 12 << 100 << true;
 }
@@ -385,7 +386,7 @@ void TestRender::painterTextStandsOnItsLineOverAnOpaqueCell()
     }
     for (int x = 0; x < image.width(); ++x)
         red += image.pixelColor(x, line) == Qt::red ? 1 : 0;
-    QCOMPARE(red, image.width());  // nothing below the line
+    QCOMPARE(red, image.width());   // nothing below the line
     QVERIFY(lowestInk > line - 8);  // the descender of "y" reaches down to it
     QVERIFY(lowestInk < line);
     QVERIFY(cellRows >= 24);  // the whole cell was filled, not only the glyphs
@@ -522,8 +523,7 @@ QStringList numbered(const QString &stem, int count)
     return out;
 }
 
-
-} // namespace
+}  // namespace
 
 void TestRender::frontName_data()
 {
@@ -533,11 +533,36 @@ void TestRender::frontName_data()
     QTest::addColumn<QString>("line2");
     QTest::addColumn<QString>("top");
     QTest::addColumn<QString>("lower");
-    QTest::newRow("female") << "Аа Бб Вв" << "ж" << "Аа" << "Бб Вв" << "лась" << "ла";
-    QTest::newRow("female, capital") << "Аа Бб Вв" << "Ж" << "Аа" << "Бб Вв" << "лась" << "ла";
-    QTest::newRow("male, surname of two words") << "Аа_Бб Вв Гг" << "ч" << "Аа Бб" << "Вв Гг" << "вся" << "в";
-    QTest::newRow("no space") << "Аа_Бб" << "" << "Аа Бб" << "" << "вся" << "в";
-    QTest::newRow("underscore after the surname") << "Аа Бб_Вв" << "M" << "Аа" << "Бб_Вв" << "вся" << "в";
+    QTest::newRow("female") << "Аа Бб Вв"
+                            << "ж"
+                            << "Аа"
+                            << "Бб Вв"
+                            << "лась"
+                            << "ла";
+    QTest::newRow("female, capital") << "Аа Бб Вв"
+                                     << "Ж"
+                                     << "Аа"
+                                     << "Бб Вв"
+                                     << "лась"
+                                     << "ла";
+    QTest::newRow("male, surname of two words") << "Аа_Бб Вв Гг"
+                                                << "ч"
+                                                << "Аа Бб"
+                                                << "Вв Гг"
+                                                << "вся"
+                                                << "в";
+    QTest::newRow("no space") << "Аа_Бб"
+                              << ""
+                              << "Аа Бб"
+                              << ""
+                              << "вся"
+                              << "в";
+    QTest::newRow("underscore after the surname") << "Аа Бб_Вв"
+                                                  << "M"
+                                                  << "Аа"
+                                                  << "Бб_Вв"
+                                                  << "вся"
+                                                  << "в";
 }
 
 void TestRender::frontName()
@@ -704,23 +729,21 @@ void TestRender::attestation_data()
     const int na = int(AttestationEntry::NotApplicable);
     const int empty = int(AttestationEntry::Empty);
     const int filled = int(AttestationEntry::Filled);
-    QTest::newRow("one broken name, a known value") << QStringList{"Державна*атестація"} << QStringList{"11"} << 5
-                                                    << false
-                                                    << QStringList{"Державна@108:131.55", "атестація@108:137.00",
-                                                                   "одинадцять@176:137.00"}
-                                                    << na;
-    QTest::newRow("two columns, both filled") << QStringList{"Теорія", "Практика"} << QStringList{"10", "11"} << 5
-                                              << false << QStringList{"10@108:131.55", "11@108:137.00"} << filled;
-    QTest::newRow("two columns, both empty") << QStringList{"Теорія", "Практика"} << QStringList{"", ""} << 5
-                                             << false << QStringList{} << empty;
-    QTest::newRow("a value the vocabulary does not know") << QStringList{"Атестація"} << QStringList{"добре"} << 5
-                                                          << false << QStringList{"добре@108:137.00"} << filled;
-    QTest::newRow("after 25 subjects") << QStringList{"Атестація"} << QStringList{"12"} << 25 << true
-                                       << QStringList{"Атестація@108:109.73", "дванадцять@176:109.73"} << na;
-    QTest::newRow("free lines after 25 subjects") << QStringList{"A", "B"} << QStringList{"x", "y"} << 25 << true
-                                                  << QStringList{"x@108:109.73", "y@108:115.18"} << filled;
-    QTest::newRow("no marks: a single value is a free line") << QStringList{"Атестація"} << QStringList{"12"} << 0
-                                                             << false << QStringList{"12@108:137.00"} << filled;
+    QTest::newRow("one broken name, a known value")
+        << QStringList {"Державна*атестація"} << QStringList {"11"} << 5 << false
+        << QStringList {"Державна@108:131.55", "атестація@108:137.00", "одинадцять@176:137.00"} << na;
+    QTest::newRow("two columns, both filled") << QStringList {"Теорія", "Практика"} << QStringList {"10", "11"} << 5
+                                              << false << QStringList {"10@108:131.55", "11@108:137.00"} << filled;
+    QTest::newRow("two columns, both empty")
+        << QStringList {"Теорія", "Практика"} << QStringList {"", ""} << 5 << false << QStringList {} << empty;
+    QTest::newRow("a value the vocabulary does not know") << QStringList {"Атестація"} << QStringList {"добре"} << 5
+                                                          << false << QStringList {"добре@108:137.00"} << filled;
+    QTest::newRow("after 25 subjects") << QStringList {"Атестація"} << QStringList {"12"} << 25 << true
+                                       << QStringList {"Атестація@108:109.73", "дванадцять@176:109.73"} << na;
+    QTest::newRow("free lines after 25 subjects") << QStringList {"A", "B"} << QStringList {"x", "y"} << 25 << true
+                                                  << QStringList {"x@108:109.73", "y@108:115.18"} << filled;
+    QTest::newRow("no marks: a single value is a free line")
+        << QStringList {"Атестація"} << QStringList {"12"} << 0 << false << QStringList {"12@108:137.00"} << filled;
 }
 
 void TestRender::attestation()
@@ -957,7 +980,7 @@ int runHeadless(const QStringList &args, QString *errors = nullptr)
     return run.finished ? run.exitCode : -1;
 }
 
-} // namespace
+}  // namespace
 
 void TestRender::exportSheetToPdf()
 {
@@ -971,8 +994,8 @@ void TestRender::exportSheetToPdf()
     const QString pdf = dir.filePath("group.pdf");
     QString errors;
     QCOMPARE(runHeadless({"--export-pdf", pdf, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
-                         "--side", "both"},
-                        &errors),
+                          "--side", "both"},
+                         &errors),
              0);
     QVERIFY2(errors.trimmed().isEmpty() || !errors.contains(QStringLiteral("Не вдалося")), qPrintable(errors));
 
@@ -1010,12 +1033,13 @@ void TestRender::exportSheetToPdf()
     // A layout file moves the data with it.
     const QString moved = dir.filePath("moved.pdf");
     QCOMPARE(runHeadless({"--export-pdf", moved, "--sheet", testDataPath("graduates.xlsx"), "--settings", settings,
-                         "--layout", testDataPath("layout_links.blf")}),
+                          "--layout", testDataPath("layout_links.blf")}),
              0);
     QCOMPARE(pdfInfo(moved).pages, 3);
     const QVector<PdfWord> front = pdfWords(moved, 0);
     QVERIFY(findWord(front, QStringLiteral("ВК"), 1));
-    QVERIFY(qAbs(findWord(front, QStringLiteral("ВК"), 1)->bottom - BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
+    QVERIFY(qAbs(findWord(front, QStringLiteral("ВК"), 1)->bottom -
+                 BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
 }
 
 void TestRender::exportFailures_data()
@@ -1024,16 +1048,18 @@ void TestRender::exportFailures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
     const QString sheet = testDataPath("graduates.xlsx");
-    QTest::newRow("no sheet") << QStringList{"--export-pdf", "OUT"} << 2 << "--sheet";
-    QTest::newRow("bad side") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--side", "left"} << 2 << "--side";
-    QTest::newRow("unreadable sheet") << QStringList{"--export-pdf", "OUT", "--sheet", testDataPath("truncated.xlsx")}
+    QTest::newRow("no sheet") << QStringList {"--export-pdf", "OUT"} << 2 << "--sheet";
+    QTest::newRow("bad side") << QStringList {"--export-pdf", "OUT", "--sheet", sheet, "--side", "left"} << 2
+                              << "--side";
+    QTest::newRow("unreadable sheet") << QStringList {"--export-pdf", "OUT", "--sheet", testDataPath("truncated.xlsx")}
                                       << 1 << "truncated.xlsx";
-    QTest::newRow("missing layout") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--layout", "/no/such.blf"}
+    QTest::newRow("missing layout") << QStringList {"--export-pdf", "OUT", "--sheet", sheet, "--layout", "/no/such.blf"}
                                     << 1 << "/no/such.blf";
-    QTest::newRow("missing settings") << QStringList{"--export-pdf", "OUT", "--sheet", sheet, "--settings", "/no/such.ini"}
+    QTest::newRow("missing settings") << QStringList {"--export-pdf", "OUT",        "--sheet",
+                                                      sheet,          "--settings", "/no/such.ini"}
                                       << 1 << "/no/such.ini";
-    QTest::newRow("unwritable output") << QStringList{"--export-pdf", "/no/such/folder/out.pdf", "--sheet", sheet}
-                                       << 1 << "/no/such/folder/out.pdf";
+    QTest::newRow("unwritable output") << QStringList {"--export-pdf", "/no/such/folder/out.pdf", "--sheet", sheet} << 1
+                                       << "/no/such/folder/out.pdf";
 }
 
 void TestRender::exportFailures()

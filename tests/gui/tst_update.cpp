@@ -43,9 +43,9 @@ const QString kUpToDate = QStringLiteral("Ви використовуєте са
 const QString kCheckFailed = QStringLiteral("Oops! Не можливо перевірити наявність нової версії. ((");
 const QString kOrdinaryQuestion =
     QStringLiteral("Є доступні оновлення програми! Рекомендується оновити версію!\r\rСкачати?");
-const QString kUrgentQuestion = QStringLiteral(
-    "Є доступні ВАЖЛИВІ оновлення програми!\rДля коректного заповнення додатків ВКРАЙ НЕОБХІДНО оновити "
-    "версію!\r\rСкачати?");
+const QString kUrgentQuestion =
+    QStringLiteral("Є доступні ВАЖЛИВІ оновлення програми!\rДля коректного заповнення додатків ВКРАЙ НЕОБХІДНО оновити "
+                   "версію!\r\rСкачати?");
 const QString kStopped = QStringLiteral("Завантаження зупинено");
 const QString kDownloadFailed = QStringLiteral("Не вдалося скачати нову версію програми");
 
@@ -54,9 +54,8 @@ constexpr int kEndTimeoutMsec = 20000;
 
 QString successText(const QString &path)
 {
-    return QStringLiteral(
-               "Нову версію програми завантажено у %1.\r\rВийдіть із програми та запустіть скачаний "
-               "інсталятор.")
+    return QStringLiteral("Нову версію програми завантажено у %1.\r\rВийдіть із програми та запустіть скачаний "
+                          "інсталятор.")
         .arg(QDir::toNativeSeparators(path));
 }
 
@@ -101,7 +100,7 @@ struct DownloadProbe
     }
 };
 
-} // namespace
+}  // namespace
 
 // The update controller over a bare window, and the main window's wiring of
 // it (action, auto-check box, activation, help page, wait panel, stop button),
@@ -163,7 +162,7 @@ void TestUpdate::init()
     m_server.clearRoutes();
     m_server.clearRequests();
     MessageBox::clearShown();
-    FileDialog::setTestMode(true); // no name left over from an earlier test
+    FileDialog::setTestMode(true);  // no name left over from an earlier test
     m_opened.clear();
     m_openerAccepts = true;
     m_dir = std::make_unique<QTemporaryDir>();
@@ -214,18 +213,16 @@ void TestUpdate::checkOnDemand_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("copyReplaced");
 
-    QTest::newRow("same version") << textRoute(manifestText("4.1.0.0", "Setup.exe"))
-                                  << int(MessageBox::Information) << kUpToDate << true;
+    QTest::newRow("same version") << textRoute(manifestText("4.1.0.0", "Setup.exe")) << int(MessageBox::Information)
+                                  << kUpToDate << true;
     QTest::newRow("10.0.0.0 is newer, but no SetupFileName")
-        << textRoute(manifestText("10.0.0.0", QByteArray())) << int(MessageBox::Information) << kUpToDate
-        << true;
-    QTest::newRow("SetupFileName 000")
-        << textRoute(manifestText("5.0", "000")) << int(MessageBox::Error) << kCheckFailed << true;
+        << textRoute(manifestText("10.0.0.0", QByteArray())) << int(MessageBox::Information) << kUpToDate << true;
+    QTest::newRow("SetupFileName 000") << textRoute(manifestText("5.0", "000")) << int(MessageBox::Error)
+                                       << kCheckFailed << true;
     QTest::newRow("unsafe SetupFileName")
         << textRoute(manifestText("5.0", "../../.bashrc")) << int(MessageBox::Error) << kCheckFailed << true;
-    QTest::newRow("error page with 200")
-        << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html") << int(MessageBox::Error)
-        << kCheckFailed << true;
+    QTest::newRow("error page with 200") << textRoute("<!DOCTYPE html><html><body>Login</body></html>", "text/html")
+                                         << int(MessageBox::Error) << kCheckFailed << true;
     HttpRoute notFound = textRoute("<html>404</html>", "text/html");
     notFound.status = "404 Not Found";
     QTest::newRow("404") << notFound << int(MessageBox::Error) << kCheckFailed << false;
@@ -518,7 +515,7 @@ void TestUpdate::downloadCompletes()
     QCOMPARE(int(shown.at(1).icon), int(MessageBox::Information));
     QCOMPARE(shown.at(1).text, successText(saved));
     QCOMPARE(readAll(saved), installer.body);
-    QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("blankar-new.exe")});
+    QCOMPARE(filesIn(m_dir->path()), QStringList {QStringLiteral("blankar-new.exe")});
 
     QVERIFY(probe.panelSeen);
     QVERIFY(probe.detailsSeen);
@@ -527,8 +524,7 @@ void TestUpdate::downloadCompletes()
     for (const QString &d : std::as_const(probe.details))
         QVERIFY2(d.startsWith(QStringLiteral("Средняя скорость ")) && d.contains(QStringLiteral(" КБ/с; ")),
                  qPrintable(d));
-    QVERIFY2(probe.details.constLast().contains(QStringLiteral("Осталось ")),
-             qPrintable(probe.details.join('\n')));
+    QVERIFY2(probe.details.constLast().contains(QStringLiteral("Осталось ")), qPrintable(probe.details.join('\n')));
     // The bar counts thousandths of the announced size and only goes forward.
     QCOMPARE(probe.bar->maximum(), 1000);
     for (int i = 1; i < probe.barValues.size(); ++i)
@@ -574,7 +570,7 @@ void TestUpdate::downloadStoppedByUser()
     QCOMPARE(shown.at(1).text, kStopped);
     QCOMPARE(m_server.requests("/last_versions.ini"), 1);
     QCOMPARE(readAll(target), QByteArray("the user's own file"));
-    QCOMPARE(filesIn(m_dir->path()), QStringList{QStringLiteral("Setup.exe")});
+    QCOMPARE(filesIn(m_dir->path()), QStringList {QStringLiteral("Setup.exe")});
     QVERIFY(!probe.panel->isVisible());
 }
 
@@ -613,7 +609,7 @@ void TestUpdate::help()
     qputenv("BLANKAR_UPDATE_URL", "https://example.org");
     MainWindow *w = window();
     w->action(QStringLiteral("acHelp"))->trigger();
-    QCOMPARE(m_opened, QList<QUrl>{QUrl(QStringLiteral("https://example.org/help"))});
+    QCOMPARE(m_opened, QList<QUrl> {QUrl(QStringLiteral("https://example.org/help"))});
     QVERIFY(MessageBox::shown().isEmpty());
 
     m_openerAccepts = false;
@@ -641,10 +637,8 @@ void TestUpdate::aboutBox()
         bool seen = false;
         QTimer::singleShot(0, box, [&] {
             seen = box->isVisible() && box->isModal();
-            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(),
-                     QStringLiteral("Версія 4.1.0.0"));
-            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("ProductName"))->text(),
-                     QStringLiteral("Бланкар"));
+            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Версія 4.1.0.0"));
+            QCOMPARE(box->findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("Бланкар"));
             QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("OKButton")), Qt::LeftButton);
         });
         w->action(QStringLiteral("acShowAbout"))->trigger();
@@ -670,7 +664,7 @@ void TestUpdate::aboutBox()
     QCOMPARE(support->toolTip(), QStringLiteral("Технічна підтримка<br>mailto:") + Site::supportMailbox());
 
     box->show();
-    m_openerAccepts = false; // a refused link shows nothing
+    m_openerAccepts = false;  // a refused link shows nothing
     QTest::mouseClick(site, Qt::LeftButton);
     QTest::mouseClick(support, Qt::LeftButton);
     QCOMPARE(m_opened.size(), 2);

@@ -14,7 +14,7 @@ QString lineKey(int index)
 {
     return QStringLiteral("Line%1").arg(index + 1);
 }
-} // namespace
+}  // namespace
 
 namespace BackDataFile {
 
@@ -29,8 +29,7 @@ bool read(const QString &path, BackPageData &data, QString *error)
     QString why;
     if (!ini.load(path, &why)) {
         if (error)
-            *error = QStringLiteral("Не вдалося відкрити файл \"%1\". %2")
-                         .arg(QDir::toNativeSeparators(path), why);
+            *error = QStringLiteral("Не вдалося відкрити файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     data.qualificationLines.clear();
@@ -51,11 +50,10 @@ bool write(const QString &path, const BackPageData &data, QString *error)
     QString why;
     if (!ini.save(path, &why)) {
         if (error)
-            *error = QStringLiteral("Не вдалося зберегти файл \"%1\". %2")
-                         .arg(QDir::toNativeSeparators(path), why);
+            *error = QStringLiteral("Не вдалося зберегти файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why);
         return false;
     }
     return true;
 }
 
-} // namespace BackDataFile
+}  // namespace BackDataFile

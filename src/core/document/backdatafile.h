@@ -29,4 +29,4 @@ bool read(const QString &path, BackPageData &data, QString *error = nullptr);
 // qualification. Returns false with a message for the user.
 bool write(const QString &path, const BackPageData &data, QString *error = nullptr);
 
-} // namespace BackDataFile
+}  // namespace BackDataFile

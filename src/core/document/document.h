@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/document/fonts.h"
 #include "core/document/graduate.h"
 #include "core/document/vocabulary.h"
 #include "core/layout/blanklayout.h"
-#include "core/document/fonts.h"
 
 #include <QDate>
 #include <QString>
@@ -49,8 +49,5 @@ struct Document
     {
         return index >= 0 && index < graduates.size() ? &graduates.at(index) : nullptr;
     }
-    Graduate *graduate(int index)
-    {
-        return index >= 0 && index < graduates.size() ? &graduates[index] : nullptr;
-    }
+    Graduate *graduate(int index) { return index >= 0 && index < graduates.size() ? &graduates[index] : nullptr; }
 };

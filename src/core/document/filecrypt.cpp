@@ -53,7 +53,7 @@ bool writeAtomically(const QString &path, const QByteArray &data)
     return f.commit();
 }
 
-} // namespace
+}  // namespace
 
 StoreKey StoreKey::fromText(const QString &keyText)
 {
@@ -99,8 +99,7 @@ bool decryptFile(const QString &sourcePath, const QString &destPath, const Store
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
                                    reinterpret_cast<const unsigned char *>(cipher.constData()), cipher.size(),
                                    reinterpret_cast<const unsigned char *>(nonce.constData()),
-                                   reinterpret_cast<const unsigned char *>(k.constData()))
-        != 0)
+                                   reinterpret_cast<const unsigned char *>(k.constData())) != 0)
         return false;
     return writeAtomically(destPath, plain);
 }

@@ -2,8 +2,7 @@
 
 #include <QtGlobal>
 
-FieldFont::FieldFont()
-    : QFont(QStringLiteral("Times New Roman"))
+FieldFont::FieldFont() : QFont(QStringLiteral("Times New Roman"))
 {
     setBold(true);
     setItalic(false);
@@ -16,14 +15,32 @@ void setSizeAndStyle(QFont &f, int points, bool italic)
     f.setBold(true);
     f.setItalic(italic);
 }
-} // namespace
+}  // namespace
 
-SeriesNumberFont::SeriesNumberFont() { setSizeAndStyle(*this, 11, false); }
-FullNameFont::FullNameFont() { setSizeAndStyle(*this, 13, true); }
-SchoolFont::SchoolFont() { setSizeAndStyle(*this, 12, false); }
-SubjectMarkFont::SubjectMarkFont() { setSizeAndStyle(*this, 12, true); }
-BackSideFont::BackSideFont() { setSizeAndStyle(*this, 12, true); }
-ProfessionFont::ProfessionFont() { setSizeAndStyle(*this, 12, false); }
+SeriesNumberFont::SeriesNumberFont()
+{
+    setSizeAndStyle(*this, 11, false);
+}
+FullNameFont::FullNameFont()
+{
+    setSizeAndStyle(*this, 13, true);
+}
+SchoolFont::SchoolFont()
+{
+    setSizeAndStyle(*this, 12, false);
+}
+SubjectMarkFont::SubjectMarkFont()
+{
+    setSizeAndStyle(*this, 12, true);
+}
+BackSideFont::BackSideFont()
+{
+    setSizeAndStyle(*this, 12, true);
+}
+ProfessionFont::ProfessionFont()
+{
+    setSizeAndStyle(*this, 12, false);
+}
 
 FieldFonts::FieldFonts()
 {

@@ -7,14 +7,14 @@
 // One graduate: everything one supplement needs about him or her.
 struct Graduate
 {
-    QString fullName;     // surname, given name, patronymic separated by spaces
-    QString gender;  // at most one character; "ж" in either case means female
+    QString fullName;  // surname, given name, patronymic separated by spaces
+    QString gender;    // at most one character; "ж" in either case means female
     QString series;
     QString number;
     QString registrationNumber;
-    QStringList marks;  // paired by index with the subject names
-    qint32 subjectCount = 0;  // non-empty entries of Marks as imported
-    QStringList attestationResults;    // attestation results, paired with the attestation names
+    QStringList marks;               // paired by index with the subject names
+    qint32 subjectCount = 0;         // non-empty entries of Marks as imported
+    QStringList attestationResults;  // attestation results, paired with the attestation names
 };
 
 using GraduateList = QVector<Graduate>;

@@ -37,7 +37,7 @@ private:
     QString m_path;
 };
 
-} // namespace
+}  // namespace
 
 namespace SettingsStore {
 
@@ -65,7 +65,7 @@ QStringList migrationCandidates()
     const QString programFiles = QDir::fromNativeSeparators(qEnvironmentVariable("ProgramFiles"));
     if (!local.isEmpty() && programFiles.size() > 2)
         candidates << local + QStringLiteral("/VirtualStore") + programFiles.mid(2) +
-                          QStringLiteral("/Бланкар/common.dat");
+                QStringLiteral("/Бланкар/common.dat");
 #endif
     candidates << Paths::programDir() + QStringLiteral("common.dat");
     return candidates;
@@ -142,8 +142,7 @@ void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const
     ini.writeBool(kSettings, QStringLiteral("DpaAfterSubjects"), options.attestationAfterSubjects);
 }
 
-LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options,
-                const QStringList &candidates)
+LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options, const QStringList &candidates)
 {
     LoadResult result;
     const StoreKey key = StoreKey::fromText(StoreKeyText);
@@ -188,4 +187,4 @@ bool save(const GroupData &shared, const FieldFonts &fonts, const StoreOptions &
     return true;
 }
 
-} // namespace SettingsStore
+}  // namespace SettingsStore

@@ -25,14 +25,14 @@ enum class Scope { Full, SchoolLinesOnly };
 // What a load brought back, besides the values.
 struct LoadResult
 {
-    bool found = false;     // a store (or an old one to migrate) was there
-    bool damaged = false;   // it did not decrypt; it was kept as common.dat.bad
-    QString migratedFrom;   // the old store that was copied in, if any
+    bool found = false;    // a store (or an old one to migrate) was there
+    bool damaged = false;  // it did not decrypt; it was kept as common.dat.bad
+    QString migratedFrom;  // the old store that was copied in, if any
 };
 
-QString storePath();       // dataDir + "common.dat"
-QString plainCopyPath();   // dataDir + "common.ini"
-QString damagedCopyPath(); // dataDir + "common.dat.bad"
+QString storePath();        // dataDir + "common.dat"
+QString plainCopyPath();    // dataDir + "common.ini"
+QString damagedCopyPath();  // dataDir + "common.dat.bad"
 
 // Old stores left by earlier installations, in the order they are tried.
 QStringList migrationCandidates();
@@ -50,4 +50,4 @@ LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions 
 // previous store then stays as it was.
 bool save(const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options, QString *error = nullptr);
 
-} // namespace SettingsStore
+}  // namespace SettingsStore

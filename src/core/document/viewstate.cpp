@@ -1,9 +1,6 @@
 #include "viewstate.h"
 
-ViewState::ViewState(QObject *parent)
-    : QObject(parent)
-{
-}
+ViewState::ViewState(QObject *parent) : QObject(parent) { }
 
 void ViewState::setCurrentRow(int row)
 {

@@ -17,13 +17,13 @@ struct PartSwitches
     bool allOn() const
     {
         return seriesAndNumber && fullName && school && profession && marks && qualification && signatories &&
-               issueDateAndRegistration;
+            issueDateAndRegistration;
     }
     bool operator==(const PartSwitches &o) const
     {
         return seriesAndNumber == o.seriesAndNumber && fullName == o.fullName && school == o.school &&
-               profession == o.profession && marks == o.marks && qualification == o.qualification &&
-               signatories == o.signatories && issueDateAndRegistration == o.issueDateAndRegistration;
+            profession == o.profession && marks == o.marks && qualification == o.qualification &&
+            signatories == o.signatories && issueDateAndRegistration == o.issueDateAndRegistration;
     }
     bool operator!=(const PartSwitches &o) const { return !(*this == o); }
 };
@@ -38,7 +38,7 @@ struct TableOptions
     bool operator==(const TableOptions &o) const
     {
         return useExtraBottomRow == o.useExtraBottomRow && useExtraTopRow == o.useExtraTopRow &&
-               attestationAfterSubjects == o.attestationAfterSubjects;
+            attestationAfterSubjects == o.attestationAfterSubjects;
     }
     bool operator!=(const TableOptions &o) const { return !(*this == o); }
 };

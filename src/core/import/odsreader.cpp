@@ -20,8 +20,7 @@ const QString nsTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:ta
 const QString nsText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
 const QString nsConfig = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:config:1.0");
 const QString nsManifest = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
-const QString nsCalcExt =
-    QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
+const QString nsCalcExt = QStringLiteral("urn:org:documentfoundation:names:experimental:calc:xmlns:calcext:1.0");
 
 // A document saved with a password keeps its parts encrypted; the manifest,
 // which stays readable, says so. The whole package is encrypted into one
@@ -88,7 +87,7 @@ void appendParagraphText(QXmlStreamReader &xml, QString &text)
                        xml.name() == QLatin1String("ruby-text")) {
                 xml.skipCurrentElement();
             } else {
-                appendParagraphText(xml, text); // spans, links, fields: their text counts
+                appendParagraphText(xml, text);  // spans, links, fields: their text counts
             }
             break;
         case QXmlStreamReader::EndElement:
@@ -118,7 +117,7 @@ CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
             appendParagraphText(xml, p);
             paragraphs << p;
         } else {
-            xml.skipCurrentElement(); // comments, drawings, detective marks
+            xml.skipCurrentElement();  // comments, drawings, detective marks
         }
     }
 
@@ -146,9 +145,9 @@ CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
         orUnreadable(isoDurationText(a.value(nsOffice, QLatin1String("time-value")).toString(), locale));
     } else if (type == QLatin1String("boolean")) {
         const auto b = a.value(nsOffice, QLatin1String("boolean-value"));
-        orUnreadable(b == QLatin1String("true")    ? QStringLiteral("True")
-                     : b == QLatin1String("false") ? QStringLiteral("False")
-                                                   : QString());
+        orUnreadable(b == QLatin1String("true")        ? QStringLiteral("True")
+                         : b == QLatin1String("false") ? QStringLiteral("False")
+                                                       : QString());
     } else if (a.hasAttribute(nsOffice, QLatin1String("string-value"))) {
         text(a.value(nsOffice, QLatin1String("string-value")).toString());
     } else {
@@ -167,7 +166,7 @@ qint64 repeatCount(const QXmlStreamAttributes &a, const QString &name)
 class TableReader
 {
 public:
-    TableReader(QXmlStreamReader &xml, SheetSink &sink) : m_xml(xml), m_sink(sink) {}
+    TableReader(QXmlStreamReader &xml, SheetSink &sink) : m_xml(xml), m_sink(sink) { }
 
     // Rows can sit inside header-row, row and row-group wrappers.
     void readRows()
@@ -261,7 +260,7 @@ bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
     return found;
 }
 
-} // namespace
+}  // namespace
 
 void readOds(QuaZip &zip, SheetSink &sink)
 {
@@ -274,4 +273,4 @@ void readOds(QuaZip &zip, SheetSink &sink)
         fail(QStringLiteral("У книзі немає жодного аркуша."));
 }
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats

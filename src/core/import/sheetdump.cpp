@@ -31,8 +31,8 @@ QByteArray quoted(const QString &text)
             break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
-                out += QByteArray("\\u00") +
-                       QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+                out +=
+                    QByteArray("\\u00") + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
             else
                 out += c;
         }
@@ -54,7 +54,7 @@ void write(std::FILE *stream, const QByteArray &bytes)
     std::fflush(stream);
 }
 
-} // namespace
+}  // namespace
 
 QByteArray toJson(const ImportedSheet &sheet)
 {
@@ -66,10 +66,10 @@ QByteArray toJson(const ImportedSheet &sheet)
         const Graduate &p = sheet.graduates.at(i);
         out += i == 0 ? "\n" : ",\n";
         out += "    {\"row\": " + QByteArray::number(sheet.rows.value(i)) +
-               ", \"regNum\": " + quoted(p.registrationNumber) + ", \"fio\": " + quoted(p.fullName) +
-               ", \"gender\": " + quoted(p.gender) + ", \"seria\": " + quoted(p.series) +
-               ", \"number\": " + quoted(p.number) + ", \"marks\": " + list(p.marks) +
-               ", \"subjCount\": " + QByteArray::number(p.subjectCount) + ", \"dpa\": " + list(p.attestationResults) + "}";
+            ", \"regNum\": " + quoted(p.registrationNumber) + ", \"fio\": " + quoted(p.fullName) +
+            ", \"gender\": " + quoted(p.gender) + ", \"seria\": " + quoted(p.series) +
+            ", \"number\": " + quoted(p.number) + ", \"marks\": " + list(p.marks) +
+            ", \"subjCount\": " + QByteArray::number(p.subjectCount) + ", \"dpa\": " + list(p.attestationResults) + "}";
     }
     out += sheet.graduates.isEmpty() ? "]\n" : "\n  ]\n";
     out += "}\n";
@@ -89,4 +89,4 @@ int run(const QString &path)
     return 0;
 }
 
-} // namespace SheetDump
+}  // namespace SheetDump

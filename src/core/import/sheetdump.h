@@ -17,4 +17,4 @@ QByteArray toJson(const ImportedSheet &sheet);
 // or a message to standard error. Returns the process exit status.
 int run(const QString &path);
 
-} // namespace SheetDump
+}  // namespace SheetDump

@@ -8,8 +8,8 @@ namespace {
 
 constexpr int HeaderRow = 2;
 constexpr int FirstPupilRow = 3;
-constexpr int FirstSubjectColumn = 6; // F
-constexpr int MaxColumns = 16384;     // XFD, the widest sheet there is
+constexpr int FirstSubjectColumn = 6;  // F
+constexpr int MaxColumns = 16384;      // XFD, the widest sheet there is
 const QString EndMarker = QStringLiteral("*");
 
 QString columnName(int column)
@@ -34,7 +34,7 @@ struct QuitOnExit
     ~QuitOnExit() { spreadsheet.quitSpreadsheet(); }
 };
 
-} // namespace
+}  // namespace
 
 void SheetImport::idle() const
 {
@@ -51,12 +51,11 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
 {
     Result result;
     const QString shownPath = QDir::toNativeSeparators(path);
-    QuitOnExit quit{spreadsheet};
+    QuitOnExit quit {spreadsheet};
 
     if (!spreadsheet.startSpreadsheet()) {
         result.outcome = Outcome::NotStarted;
-        result.message =
-            QStringLiteral("Не вдалося підготувати читання оціночної відомості \"%1\".").arg(shownPath);
+        result.message = QStringLiteral("Не вдалося підготувати читання оціночної відомості \"%1\".").arg(shownPath);
         return result;
     }
     if (!spreadsheet.openWorkbook(path)) {
@@ -98,22 +97,20 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
     const int subjectsEnd = readHeader(FirstSubjectColumn, sheet.subjectNames);
     if (subjectsEnd == 0) {
         result.outcome = Outcome::HeaderUnended;
-        result.message =
-            QStringLiteral("Оціночну відомість \"%1\" не імпортовано: у рядку 2 після назв предметів "
-                           "немає клітинки \"*\" (перевірено до стовпця %2).\n\n"
-                           "Список випускників не змінено.")
-                .arg(shownPath, columnName(qMax(lastColumn, FirstSubjectColumn)));
+        result.message = QStringLiteral("Оціночну відомість \"%1\" не імпортовано: у рядку 2 після назв предметів "
+                                        "немає клітинки \"*\" (перевірено до стовпця %2).\n\n"
+                                        "Список випускників не змінено.")
+                             .arg(shownPath, columnName(qMax(lastColumn, FirstSubjectColumn)));
         return result;
     }
     const int firstDpaColumn = subjectsEnd + 1;
     if (readHeader(firstDpaColumn, sheet.attestationNames) == 0) {
         result.outcome = Outcome::HeaderUnended;
-        result.message =
-            QStringLiteral("Оціночну відомість \"%1\" не імпортовано: у рядку 2 після назв предметів "
-                           "державної кваліфікаційної атестації немає другої клітинки \"*\" "
-                           "(перевірено до стовпця %2).\n\n"
-                           "Список випускників не змінено.")
-                .arg(shownPath, columnName(qMax(lastColumn, firstDpaColumn)));
+        result.message = QStringLiteral("Оціночну відомість \"%1\" не імпортовано: у рядку 2 після назв предметів "
+                                        "державної кваліфікаційної атестації немає другої клітинки \"*\" "
+                                        "(перевірено до стовпця %2).\n\n"
+                                        "Список випускників не змінено.")
+                             .arg(shownPath, columnName(qMax(lastColumn, firstDpaColumn)));
         return result;
     }
 

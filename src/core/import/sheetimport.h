@@ -13,10 +13,10 @@ class SpreadsheetAccess;
 // so a sheet that fails half-way leaves the previous list untouched.
 struct ImportedSheet
 {
-    QStringList subjectNames; // row 2 from column F up to the first "*"
-    QStringList attestationNames;     // row 2 after that "*" up to the next one
+    QStringList subjectNames;      // row 2 from column F up to the first "*"
+    QStringList attestationNames;  // row 2 after that "*" up to the next one
     GraduateList graduates;
-    QVector<int> rows; // the sheet row of each graduate
+    QVector<int> rows;  // the sheet row of each graduate
     // Some graduate has more marks than the two pages hold without their
     // extra rows.
     bool manyMarks = false;
@@ -26,17 +26,17 @@ class SheetImport
 {
 public:
     enum class Outcome {
-        Imported,      // every graduate up to the first empty name, or up to a stop
-        NotStarted,    // the reader could not be started
-        NotOpened,     // the workbook could not be read
-        Stopped,       // stopped before anything was read: nothing changes
-        HeaderUnended, // row 2 lacks an end marker: nothing is imported
+        Imported,       // every graduate up to the first empty name, or up to a stop
+        NotStarted,     // the reader could not be started
+        NotOpened,      // the workbook could not be read
+        Stopped,        // stopped before anything was read: nothing changes
+        HeaderUnended,  // row 2 lacks an end marker: nothing is imported
     };
 
     struct Result
     {
         Outcome outcome = Outcome::NotStarted;
-        QString message; // for the user, when something went wrong
+        QString message;  // for the user, when something went wrong
         ImportedSheet sheet;
     };
 

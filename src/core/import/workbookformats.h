@@ -26,7 +26,7 @@ struct ReadError
 
 [[noreturn]] inline void fail(const QString &reason)
 {
-    throw ReadError{reason, false};
+    throw ReadError {reason, false};
 }
 
 // Reason for a workbook that only opens with its password.
@@ -94,4 +94,4 @@ void readOds(QuaZip &zip, SheetSink &sink);
 // The bytes of a whole OLE2 compound file holding a BIFF5 or BIFF8 workbook.
 void readXls(const QByteArray &file, SheetSink &sink);
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats

@@ -21,7 +21,7 @@ bool isTimeToken(QChar c)
     return c == QLatin1Char('h') || c == QLatin1Char('s');
 }
 
-} // namespace
+}  // namespace
 
 NumberKind formatCodeKind(const QString &code)
 {
@@ -54,11 +54,10 @@ NumberKind formatCodeKind(const QString &code)
         } else if (lower.mid(i, 3) == QLatin1String("a/p")) {
             time = true;
             i += 2;
-        } else if (c == QLatin1Char('y') || c == QLatin1Char('d') || c == QLatin1Char('m') ||
-                   isTimeToken(c)) {
+        } else if (c == QLatin1Char('y') || c == QLatin1Char('d') || c == QLatin1Char('m') || isTimeToken(c)) {
             letters += c;
         } else if (c.isLetter()) {
-            letters += QLatin1Char('|'); // any other letter breaks a run
+            letters += QLatin1Char('|');  // any other letter breaks a run
         }
     }
 
@@ -142,7 +141,7 @@ QString dateTimeText(const QDate &date, qint64 seconds, bool showDate, bool show
     return parts.join(QLatin1Char(' '));
 }
 
-} // namespace
+}  // namespace
 
 QString serialText(double serial, NumberKind kind, bool date1904, const QLocale &locale)
 {
@@ -160,7 +159,7 @@ QString serialText(double serial, NumberKind kind, bool date1904, const QLocale 
     else if (days >= 61 || days == 0)
         date = QDate(1899, 12, 30).addDays(days);
     else if (days == 60)
-        date = QDate(1900, 2, 28); // the 29th of February 1900 Excel believes in
+        date = QDate(1900, 2, 28);  // the 29th of February 1900 Excel believes in
     else
         date = QDate(1899, 12, 31).addDays(days);
     const bool showDate = !(kind == NumberKind::Time && days == 0);
@@ -195,7 +194,7 @@ QString isoDurationText(const QString &duration, const QLocale &locale)
     if (!m.hasMatch())
         return QString();
     double seconds = m.captured(2).toDouble() * 86400 + m.captured(3).toDouble() * 3600 +
-                     m.captured(4).toDouble() * 60 + QString(m.captured(5)).replace(',', '.').toDouble();
+        m.captured(4).toDouble() * 60 + QString(m.captured(5)).replace(',', '.').toDouble();
     if (!m.captured(1).isEmpty())
         seconds = -seconds;
     return timeText(std::llround(seconds), locale);
@@ -235,8 +234,7 @@ void SheetSink::setText(qint64 row, qint64 column, const QString &text)
         return;
     }
     if (cells.size() >= m_maxCells && !cells.contains(key))
-        fail(QStringLiteral("Активний аркуш завеликий: у ньому понад %L1 заповнених клітинок.")
-                 .arg(m_maxCells));
+        fail(QStringLiteral("Активний аркуш завеликий: у ньому понад %L1 заповнених клітинок.").arg(m_maxCells));
     cells.insert(key, text);
     lastRow = qMax(lastRow, int(row));
     lastColumn = qMax(lastColumn, int(column));
@@ -256,10 +254,10 @@ void SheetSink::tick()
         return;
     m_sinceHook.restart();
     if (!m_progress())
-        throw ReadError{QStringLiteral("Читання перервано."), true};
+        throw ReadError {QStringLiteral("Читання перервано."), true};
 }
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats
 
 using namespace WorkbookFormats;
 
@@ -281,9 +279,9 @@ Container sniff(const QByteArray &head)
     return Container::Unknown;
 }
 
-} // namespace
+}  // namespace
 
-WorkbookReader::WorkbookReader(const QLocale &locale) : m_locale(locale) {}
+WorkbookReader::WorkbookReader(const QLocale &locale) : m_locale(locale) { }
 
 bool WorkbookReader::startSpreadsheet()
 {

@@ -68,7 +68,7 @@ struct GObjectUnref
             g_object_unref(object);
     }
 };
-template <typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
+template<typename T> using GPtr = std::unique_ptr<T, GObjectUnref>;
 
 // One record's payload, every read checked against its length.
 class Payload
@@ -107,14 +107,14 @@ private:
 struct Record
 {
     quint16 id = 0;
-    int offset = 0; // of the payload in the stream
+    int offset = 0;  // of the payload in the stream
     int size = 0;
 };
 
 class RecordStream
 {
 public:
-    RecordStream(const QByteArray &stream, int position) : m_stream(stream), m_pos(position) {}
+    RecordStream(const QByteArray &stream, int position) : m_stream(stream), m_pos(position) { }
 
     bool next(Record &r)
     {
@@ -155,7 +155,7 @@ QString compressedText(const uchar *data, int n)
 class ContinuedReader
 {
 public:
-    explicit ContinuedReader(const QVector<Payload> &parts) : m_parts(parts) {}
+    explicit ContinuedReader(const QVector<Payload> &parts) : m_parts(parts) { }
 
     bool atEnd() { return !advance(); }
 
@@ -204,7 +204,7 @@ public:
             const Payload &p = m_parts.at(m_part);
             const int width = wide ? 2 : 1;
             const int n = qMin(count, (p.size() - m_pos) / width);
-            if (n == 0) // half a character left in the record
+            if (n == 0)  // half a character left in the record
                 fail(damaged(QStringLiteral("рядок тексту пошкоджено")));
             if (wide) {
                 for (int i = 0; i < n; ++i)
@@ -250,7 +250,7 @@ private:
 struct Sheet
 {
     quint32 position = 0;
-    quint8 type = 0; // 0 worksheet, 1 macro sheet, 2 chart, 6 VB module
+    quint8 type = 0;  // 0 worksheet, 1 macro sheet, 2 chart, 6 VB module
     QString name;
 };
 
@@ -259,7 +259,7 @@ struct Globals
     bool date1904 = false;
     int activeTab = 0;
     QVector<Sheet> sheets;
-    QVector<int> xfFormats; // format index of each XF, by XF index
+    QVector<int> xfFormats;  // format index of each XF, by XF index
     QHash<int, QString> formats;
     QVector<QString> strings;
 };
@@ -267,7 +267,7 @@ struct Globals
 // The payload of a record followed by those of its CONTINUE records.
 QVector<Payload> withContinues(RecordStream &records, const Record &first)
 {
-    QVector<Payload> parts{records.payload(first)};
+    QVector<Payload> parts {records.payload(first)};
     Record next;
     while (records.peek(next) && next.id == rtContinue) {
         records.next(next);
@@ -285,7 +285,7 @@ QString shortString(const Payload &p, int at)
         for (int i = 0; i < count; ++i)
             text += QChar(char16_t(p.u16(at + 2 + 2 * i)));
     } else if (count > 0) {
-        p.u8(at + 1 + count); // within the record
+        p.u8(at + 1 + count);  // within the record
         text = compressedText(p.data() + at + 2, count);
     }
     return text;
@@ -304,9 +304,8 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
     // Excel 5.0/95 and older: no program of today writes them, and none
     // could make a file to check their reading against.
     if (bof.u16(0) != 0x0600)
-        fail(
-            QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95 або старішому. Збережіть її у "
-                           "форматі Excel 97-2003 (.xls) або новішому й імпортуйте знову."));
+        fail(QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95 або старішому. Збережіть її у "
+                            "форматі Excel 97-2003 (.xls) або новішому й імпортуйте знову."));
 
     bool window = false;
     bool ended = false;
@@ -350,7 +349,7 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             // the table holds. A table that ends before the announced
             // count is cut short, though.
             ContinuedReader reader(withContinues(records, r));
-            reader.u32(); // total references
+            reader.u32();  // total references
             const quint32 unique = reader.u32();
             g.strings.reserve(int(qMin<quint32>(unique, 1u << 20)));
             while (!reader.atEnd()) {
@@ -409,8 +408,8 @@ void readCells(const QByteArray &stream, const Globals &g, const Sheet &sheet, S
     auto number = [&](int row, int column, int xf, double v) {
         sink.setNumber(row + 1, column + 1, v, kindOfXf(g, xf), g.date1904);
     };
-    int depth = 1; // charts embedded in the sheet bring BOF..EOF blocks of their own
-    int pendingRow = -1, pendingColumn = -1; // a formula whose text result follows
+    int depth = 1;                            // charts embedded in the sheet bring BOF..EOF blocks of their own
+    int pendingRow = -1, pendingColumn = -1;  // a formula whose text result follows
     while (depth > 0) {
         if (!records.next(r))
             fail(damaged(QStringLiteral("аркуш \"%1\" обірвано").arg(sheet.name)));
@@ -465,7 +464,7 @@ void readCells(const QByteArray &stream, const Globals &g, const Sheet &sheet, S
         case rtBoolErr: {
             const int row = p.u16(0) + 1, column = p.u16(2) + 1;
             if (p.u8(7) != 0)
-                sink.setUnreadable(row, column); // an error value
+                sink.setUnreadable(row, column);  // an error value
             else
                 sink.setText(row, column, p.u8(6) ? QStringLiteral("True") : QStringLiteral("False"));
             pendingRow = -1;
@@ -479,7 +478,7 @@ void readCells(const QByteArray &stream, const Globals &g, const Sheet &sheet, S
             }
             const int row = p.u16(0) + 1, column = p.u16(2) + 1;
             switch (p.u8(6)) {
-            case 0: // text, in the STRING record that follows
+            case 0:  // text, in the STRING record that follows
                 sink.setUnreadable(row, column);
                 pendingRow = row;
                 pendingColumn = column;
@@ -524,7 +523,7 @@ QByteArray readStream(GsfInfile *ole, int index)
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
 void readXls(const QByteArray &file, SheetSink &sink)
 {
@@ -538,10 +537,10 @@ void readXls(const QByteArray &file, SheetSink &sink)
         QuietLog()
         {
             for (const char *domain : {static_cast<const char *>(nullptr), "libgsf", "libgsf:msole"})
-                handlers.append(
-                    {domain, g_log_set_handler(
-                                 domain, GLogLevelFlags(G_LOG_LEVEL_MASK),
-                                 [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr)});
+                handlers.append({domain,
+                                 g_log_set_handler(
+                                     domain, GLogLevelFlags(G_LOG_LEVEL_MASK),
+                                     [](const gchar *, GLogLevelFlags, const gchar *, gpointer) {}, nullptr)});
         }
         ~QuietLog()
         {
@@ -550,8 +549,8 @@ void readXls(const QByteArray &file, SheetSink &sink)
         }
     } quiet;
 
-    GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()),
-                                              gsf_off_t(file.size()), FALSE));
+    GPtr<GsfInput> input(
+        gsf_input_memory_new(reinterpret_cast<const guint8 *>(file.constData()), gsf_off_t(file.size()), FALSE));
     GError *error = nullptr;
     GPtr<GsfInfile> ole(input ? gsf_infile_msole_new(input.get(), &error) : nullptr);
     if (error)
@@ -574,9 +573,8 @@ void readXls(const QByteArray &file, SheetSink &sink)
     if (encryptedPackage)
         fail(passwordProtected());
     if (workbook < 0 && book >= 0)
-        fail(
-            QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95. Збережіть її у форматі Excel "
-                           "97-2003 (.xls) або новішому й імпортуйте знову."));
+        fail(QStringLiteral("Книгу збережено в застарілому форматі Excel 5.0/95. Збережіть її у форматі Excel "
+                            "97-2003 (.xls) або новішому й імпортуйте знову."));
     if (workbook < 0)
         fail(QStringLiteral("Це файл Microsoft Office, але не книга Excel."));
 
@@ -585,8 +583,7 @@ void readXls(const QByteArray &file, SheetSink &sink)
     input.reset();
 
     const Globals globals = readGlobals(stream, sink);
-    const int active =
-        globals.activeTab >= 0 && globals.activeTab < globals.sheets.size() ? globals.activeTab : 0;
+    const int active = globals.activeTab >= 0 && globals.activeTab < globals.sheets.size() ? globals.activeTab : 0;
     const Sheet &sheet = globals.sheets.at(active);
     sink.sheetName = sheet.name;
     if (sheet.type == 2)
@@ -596,4 +593,4 @@ void readXls(const QByteArray &file, SheetSink &sink)
     readCells(stream, globals, sheet, sink);
 }
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats

@@ -19,7 +19,7 @@ constexpr qint64 MaxSharedChars = 256LL * 1024 * 1024;
 
 struct Relationship
 {
-    QString type; // the last segment of the type URI: "officeDocument", "worksheet", ...
+    QString type;  // the last segment of the type URI: "officeDocument", "worksheet", ...
     QString target;
 };
 
@@ -65,8 +65,8 @@ QHash<QString, Relationship> readRelationships(QuaZip &zip, const QString &sourc
                 Relationship r;
                 r.type = type.mid(type.lastIndexOf(QLatin1Char('/')) + 1);
                 r.target = a.value(QLatin1String("TargetMode")) == QLatin1String("External")
-                               ? QString()
-                               : resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString());
+                    ? QString()
+                    : resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString());
                 rels.insert(a.value(QLatin1String("Id")).toString(), r);
             }
             xml.skipCurrentElement();
@@ -271,8 +271,8 @@ bool parseCellRef(QStringView ref, qint64 *row, qint64 *column)
     return true;
 }
 
-void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings,
-               const QVector<NumberKind> &kinds, SheetSink &sink)
+void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings, const QVector<NumberKind> &kinds,
+               SheetSink &sink)
 {
     ZipXmlPart part(zip, book.sheetPart);
     if (!part.exists())
@@ -349,7 +349,7 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings,
                     else
                         sink.setUnreadable(row, column);
                 } else if (type == QLatin1String("e")) {
-                    sink.setUnreadable(row, column); // #DIV/0!, #N/A: no value to give
+                    sink.setUnreadable(row, column);  // #DIV/0!, #N/A: no value to give
                 } else if (type == QLatin1String("d")) {
                     const QString text = isoDateText(value.trimmed(), sink.locale());
                     if (text.isEmpty())
@@ -367,8 +367,7 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings,
                         sink.setUnreadable(row, column);
                     else
                         sink.setNumber(row, column, number,
-                                       style >= 0 && style < kinds.size() ? kinds.at(style)
-                                                                          : NumberKind::Number,
+                                       style >= 0 && style < kinds.size() ? kinds.at(style) : NumberKind::Number,
                                        book.date1904);
                 }
             }
@@ -377,7 +376,7 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings,
     part.finish();
 }
 
-} // namespace
+}  // namespace
 
 void readXlsx(QuaZip &zip, SheetSink &sink)
 {
@@ -394,4 +393,4 @@ void readXlsx(QuaZip &zip, SheetSink &sink)
     readSheet(zip, book, strings, kinds, sink);
 }
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats

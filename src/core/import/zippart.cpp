@@ -7,7 +7,7 @@ namespace WorkbookFormats {
 namespace {
 // Small parts (workbook, relationships, styles, settings) stay far below this.
 constexpr qint64 MaxSmallPartSize = 64LL * 1024 * 1024;
-} // namespace
+}  // namespace
 
 QString damagedPart(const QString &name)
 {
@@ -62,4 +62,4 @@ void ZipXmlPart::finish()
         fail(damagedPart(m_name));
 }
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats

@@ -42,4 +42,4 @@ private:
 // Reason for a part that is damaged.
 QString damagedPart(const QString &name);
 
-} // namespace WorkbookFormats
+}  // namespace WorkbookFormats

@@ -24,31 +24,25 @@ const std::array<LineSpec, LineCount> kLines = {{
     {L::StudyStartYear, "BeginYearLine", false, YLnk, L::StudyStartDay, "edBEYearX", "edBeginDateY", 7},
     {L::TopGenderEnding, "TopGenderLine", false, YLnk, L::StudyStartDay, "edTopGenderX", "edBeginDateY", 10},
     {L::StudyEndDay, "EndDayLine", false, XLnk, L::StudyStartDay, "edBEDayX", "edEndDateY", 10},
-    {L::Profession1, "Profession1Line", false, Plain, L::Profession1, "edProfession1X",
-     "edProfession1Y", 75},
+    {L::Profession1, "Profession1Line", false, Plain, L::Profession1, "edProfession1X", "edProfession1Y", 75},
     {L::Profession3, "Profession3Line", false, XLnk, L::FullName1, "edFio1X", "edProfession3Y", 98},
-    {L::LowerGenderEnding, "LowerGenderLine", false, Plain, L::LowerGenderEnding, "edLowerGenderX",
-     "edLowerGenderY", 10},
+    {L::LowerGenderEnding, "LowerGenderLine", false, Plain, L::LowerGenderEnding, "edLowerGenderX", "edLowerGenderY",
+     10},
     {L::School1, "School1Line", false, XLnk, L::FullName1, "edFio1X", "edSchool1Y", 98},
     {L::School2, "School2Line", false, XLnk, L::FullName1, "edFio1X", "edSchool2Y", 98},
     {L::LeftFirstSubject, "LeftFirstSubjLine", false, Plain, L::LeftFirstSubject, "edLeftFirstSubjX",
      "edLeftFirstSubjY", 63},
-    {L::LeftFirstMark, "LeftFirstMarkLine", false, YLnk, L::LeftFirstSubject, "edLeftFirstMarkX",
-     "edLeftFirstSubjY", 30},
+    {L::LeftFirstMark, "LeftFirstMarkLine", false, YLnk, L::LeftFirstSubject, "edLeftFirstMarkX", "edLeftFirstSubjY",
+     30},
     {L::RightFirstSubject, "RightFirstSubjLine", false, Plain, L::RightFirstSubject, "edRightFirstSubjX",
      "edRightFirstSubjY", 63},
     {L::RightFirstMark, "RightFirstMarkLine", false, YLnk, L::RightFirstSubject, "edRightFirstMarkX",
      "edRightFirstSubjY", 30},
-    {L::LeftLastRow, "LeftLastLine", false, XLnk, L::LeftFirstSubject, "edLeftFirstSubjX", "edLeftLastY",
-     63},
-    {L::RightLastRow, "RightLastLine", false, XLnk, L::RightFirstSubject, "edRightFirstSubjX",
-     "edRightLastY", 63},
-    {L::CommissionDay, "ComissiaDayLine", true, Plain, L::CommissionDay, "edComissiaDayX",
-     "edComissiaDateY", 7},
-    {L::CommissionMonth, "ComissiaMonthLine", true, YLnk, L::CommissionDay, "edComissiaMonthX",
-     "edComissiaDateY", 26},
-    {L::CommissionYear, "ComissiaYearLine", true, YLnk, L::CommissionDay, "edComissiaYearX",
-     "edComissiaDateY", 7},
+    {L::LeftLastRow, "LeftLastLine", false, XLnk, L::LeftFirstSubject, "edLeftFirstSubjX", "edLeftLastY", 63},
+    {L::RightLastRow, "RightLastLine", false, XLnk, L::RightFirstSubject, "edRightFirstSubjX", "edRightLastY", 63},
+    {L::CommissionDay, "ComissiaDayLine", true, Plain, L::CommissionDay, "edComissiaDayX", "edComissiaDateY", 7},
+    {L::CommissionMonth, "ComissiaMonthLine", true, YLnk, L::CommissionDay, "edComissiaMonthX", "edComissiaDateY", 26},
+    {L::CommissionYear, "ComissiaYearLine", true, YLnk, L::CommissionDay, "edComissiaYearX", "edComissiaDateY", 7},
     {L::Qualification1, "Qual1Line", true, Plain, L::Qualification1, "edQual1X", "edQual1Y", 35},
     {L::Qualification4, "Qual4Line", true, Plain, L::Qualification4, "edQual4X", "edQual4Y", 75},
     {L::CommissionHead, "GolovaLine", true, Plain, L::CommissionHead, "edGolovaX", "edGolovaY", 50},
@@ -90,10 +84,10 @@ const LineDefault kSpreadDefaults[] = {
     {L::RightFirstMark, 175, 17, 30},
 };
 const LineDefault kBackDefaults[] = {
-    {L::CommissionDay, 20, 27, 7}, {L::CommissionMonth, 30, 27, 26}, {L::CommissionYear, 63, 27, 7},
-    {L::Qualification1, 54, 35, 30},      {L::Qualification4, 14, 51, 75},         {L::CommissionHead, 14, 75, 50},
-    {L::Director, 35, 82, 50},   {L::RegistrationNumber, 55, 122, 35},       {L::IssueDay, 15, 107, 10},
-    {L::IssueMonth, 30, 107, 28},     {L::IssueYear, 66, 107, 7},
+    {L::CommissionDay, 20, 27, 7},   {L::CommissionMonth, 30, 27, 26},     {L::CommissionYear, 63, 27, 7},
+    {L::Qualification1, 54, 35, 30}, {L::Qualification4, 14, 51, 75},      {L::CommissionHead, 14, 75, 50},
+    {L::Director, 35, 82, 50},       {L::RegistrationNumber, 55, 122, 35}, {L::IssueDay, 15, 107, 10},
+    {L::IssueMonth, 30, 107, 28},    {L::IssueYear, 66, 107, 7},
 };
 constexpr double kDefaultLastY = 137.0;
 constexpr int kDefaultPageWidth = 210;
@@ -108,11 +102,26 @@ int pageSize(int value, int fallback)
 
 // The order in which applying the fields visits the lines of the spread.
 const LineId kSpreadApplyOrder[] = {
-    L::Series,          L::Number,         L::FullName1,          L::FullName2,
-    L::TopGenderEnding,      L::LowerGenderEnding,    L::StudyStartDay,      L::StudyStartMonth,
-    L::StudyStartYear,      L::StudyEndDay,         L::Profession1,   L::Profession3,
-    L::School1,        L::School2,        L::LeftFirstSubject, L::LeftFirstMark,
-    L::RightFirstSubject, L::RightFirstMark, L::LeftLastRow,      L::RightLastRow,
+    L::Series,
+    L::Number,
+    L::FullName1,
+    L::FullName2,
+    L::TopGenderEnding,
+    L::LowerGenderEnding,
+    L::StudyStartDay,
+    L::StudyStartMonth,
+    L::StudyStartYear,
+    L::StudyEndDay,
+    L::Profession1,
+    L::Profession3,
+    L::School1,
+    L::School2,
+    L::LeftFirstSubject,
+    L::LeftFirstMark,
+    L::RightFirstSubject,
+    L::RightFirstMark,
+    L::LeftLastRow,
+    L::RightLastRow,
 };
 
 const QVector<FieldSpec> kFields = {
@@ -158,7 +167,7 @@ const QString kX = QStringLiteral("X");
 const QString kY = QStringLiteral("Y");
 const QString kL = QStringLiteral("L");
 
-} // namespace
+}  // namespace
 
 const std::array<LineSpec, LineCount> &lineSpecs()
 {
@@ -208,7 +217,7 @@ BlankLayout::BlankLayout()
 Segment BlankLayout::segment(LineId id) const
 {
     const LinePos &p = (*this)[id];
-    return Segment{p.x, p.length, p.y};
+    return Segment {p.x, p.length, p.y};
 }
 
 BlankLayout BlankLayout::firstStart()
@@ -310,10 +319,10 @@ void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields,
 
 void applySettings(const LayoutFields &fields, BlankLayout &layout, const QLocale &locale)
 {
-    layout.pageWidth = pageSize(readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth),
-                                kDefaultPageWidth);
-    layout.pageHeight = pageSize(readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight),
-                                 kDefaultPageHeight);
+    layout.pageWidth =
+        pageSize(readXField(fields.text(QStringLiteral("edPageWidth")), kDefaultPageWidth), kDefaultPageWidth);
+    layout.pageHeight =
+        pageSize(readXField(fields.text(QStringLiteral("edPageHeight")), kDefaultPageHeight), kDefaultPageHeight);
     for (LineId id : kSpreadApplyOrder)
         setFromFields(id, fields, layout, locale);
     layout.centreXmm = layout.x(LineId::FullName1) + Numbers::nearest(layout.length(LineId::FullName1) / 2.0);
@@ -343,10 +352,10 @@ void readLayoutFile(const IniFile &ini, BlankLayout &layout)
     const QString nonLines = nonLinesSection();
     layout[LineId::LeftLastRow].y = ini.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY);
     layout[LineId::RightLastRow].y = ini.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY);
-    layout.pageWidth = pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth),
-                                kDefaultPageWidth);
-    layout.pageHeight = pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight),
-                                 kDefaultPageHeight);
+    layout.pageWidth =
+        pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth), kDefaultPageWidth);
+    layout.pageHeight =
+        pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight), kDefaultPageHeight);
     for (const LineDefault &d : kBackDefaults)
         readLine(d);
 }
@@ -402,4 +411,4 @@ void saveSettings(const QString &path, const LayoutFields &fields, BlankLayout &
     writeLayoutFileAt(path, layout, locale);
 }
 
-} // namespace LayoutRules
+}  // namespace LayoutRules

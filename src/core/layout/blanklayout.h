@@ -10,9 +10,9 @@
 // A stretch of a layout line, copied from it at the moment of drawing.
 struct Segment
 {
-    int x = 0;      // whole mm from the left edge of the paper
-    int length = 0; // whole mm
-    double y = 0;   // mm from the top edge of the paper
+    int x = 0;       // whole mm from the left edge of the paper
+    int length = 0;  // whole mm
+    double y = 0;    // mm from the top edge of the paper
 };
 
 class IniFile;
@@ -60,20 +60,20 @@ enum class LineKind { Plain, XLinked, YLinked };
 struct LineSpec
 {
     LineId id;
-    const char *name; // also the line's section in a layout file
-    bool backSide;    // pages 1 and 4 rather than the spread with the marks
+    const char *name;  // also the line's section in a layout file
+    bool backSide;     // pages 1 and 4 rather than the spread with the marks
     LineKind kind;
-    LineId assoc;       // the associated line of a linked line, else the line itself
-    const char *xField; // dialog field of X (a linked line's is its associated line's)
+    LineId assoc;        // the associated line of a linked line, else the line itself
+    const char *xField;  // dialog field of X (a linked line's is its associated line's)
     const char *yField;
-    int length; // mm, given when the line is created
+    int length;  // mm, given when the line is created
 };
 
 const std::array<LineSpec, LineCount> &lineSpecs();
 const LineSpec &lineSpec(LineId id);
 std::optional<LineId> lineByName(const QString &name);
-QVector<LineId> spreadLineIds(); // the 20 lines of the inner spread, creation order
-QVector<LineId> backLineIds();   // the 11 lines of the outer side
+QVector<LineId> spreadLineIds();  // the 20 lines of the inner spread, creation order
+QVector<LineId> backLineIds();    // the 11 lines of the outer side
 
 // Where a field goes on the paper, in millimetres.
 struct LinePos
@@ -87,10 +87,10 @@ struct LinePos
 // shared coordinate; applying the dialog's fields brings it level.
 struct BlankLayout
 {
-    std::array<LinePos, LineCount> lines; // as created: X 10, Y 10, the creation length
+    std::array<LinePos, LineCount> lines;  // as created: X 10, Y 10, the creation length
     int pageWidth = 210;
     int pageHeight = 148;
-    int centreXmm = 54; // the name and school lines are centred on it
+    int centreXmm = 54;  // the name and school lines are centred on it
 
     BlankLayout();
 
@@ -117,7 +117,7 @@ struct FieldSpec
 {
     const char *name;
     FieldKind kind;
-    double factory; // initial content and the value of a text that is not a number
+    double factory;  // initial content and the value of a text that is not a number
 };
 const QVector<FieldSpec> &fieldSpecs();
 const FieldSpec *fieldSpec(const QString &name);
@@ -148,11 +148,9 @@ double readYField(const QString &text, double factory, const QLocale &locale = Q
 QString yFieldText(double y, const QLocale &locale = QLocale());
 
 // The line takes X and Y from its fields.
-void setFromFields(LineId id, const LayoutFields &fields, BlankLayout &layout,
-                   const QLocale &locale = QLocale());
+void setFromFields(LineId id, const LayoutFields &fields, BlankLayout &layout, const QLocale &locale = QLocale());
 // The line writes X and Y into its fields, except a linked coordinate.
-void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields,
-                     const QLocale &locale = QLocale());
+void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields, const QLocale &locale = QLocale());
 
 // Fields to page size, lines and CenterXmm. Lengths are not touched.
 void applySettings(const LayoutFields &fields, BlankLayout &layout, const QLocale &locale = QLocale());
@@ -168,8 +166,7 @@ void writeLayoutFile(const BlankLayout &layout, IniFile &ini, const QLocale &loc
 
 // Read the file (an empty or missing name gives the defaults), show the
 // values in the fields, apply the fields. Reading never fails.
-void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields,
-                  const QLocale &locale = QLocale());
+void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale = QLocale());
 // Writes the layout into the file, keeping the file's other content. Throws
 // BlankarError naming the file when it cannot be written; the file is then
 // left as it was.
@@ -184,4 +181,4 @@ inline QString nonLinesSection()
     return QStringLiteral("NonLinesData");
 }
 
-} // namespace LayoutRules
+}  // namespace LayoutRules

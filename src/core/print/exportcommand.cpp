@@ -1,9 +1,9 @@
 #include "exportcommand.h"
 
+#include "core/document/document.h"
 #include "core/document/settingsstore.h"
 #include "core/import/sheetimport.h"
 #include "core/import/workbookreader.h"
-#include "core/document/document.h"
 #include "core/util/ini.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-} // namespace
+}  // namespace
 
 bool ExportCommand::parseSide(const QString &text, ExportSide *side)
 {
@@ -70,8 +70,8 @@ int ExportCommand::run(QString *error) const
     const SheetImport::Result result = sheetImport.run(reader, sheetPath);
     if (result.outcome != SheetImport::Outcome::Imported) {
         *error = result.message.isEmpty()
-                     ? QStringLiteral("Не вдалося прочитати оціночну відомість \"%1\".").arg(native(sheetPath))
-                     : result.message;
+            ? QStringLiteral("Не вдалося прочитати оціночну відомість \"%1\".").arg(native(sheetPath))
+            : result.message;
         return 1;
     }
     if (result.sheet.graduates.isEmpty()) {

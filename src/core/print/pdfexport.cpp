@@ -19,13 +19,13 @@ bool fail(QString *error, const QString &why)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 // Declared in this order so the painter ends before the writer, and the
 // writer goes before the file it writes into.
 struct PdfExportWriter::Device
 {
-    explicit Device(const QString &path) : file(path) {}
+    explicit Device(const QString &path) : file(path) { }
     QSaveFile file;
     std::unique_ptr<QPdfWriter> writer;
     QPainter painter;
@@ -55,9 +55,8 @@ bool PdfExportWriter::begin(const QString &path, QString *error)
     if (!m_device->file.open(QIODevice::WriteOnly)) {
         const QString why = m_device->file.errorString();
         m_device.reset();
-        return fail(
-            error,
-            QStringLiteral("Не вдалося записати файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why));
+        return fail(error,
+                    QStringLiteral("Не вдалося записати файл \"%1\". %2").arg(QDir::toNativeSeparators(path), why));
     }
     m_device->writer = std::make_unique<QPdfWriter>(&m_device->file);
     QPdfWriter &writer = *m_device->writer;
@@ -68,9 +67,8 @@ bool PdfExportWriter::begin(const QString &path, QString *error)
     m_device->metrics = printerMetrics(writer.pageLayout(), writer.resolution(), writer.resolution());
     if (!m_device->painter.begin(&writer)) {
         cancel();
-        return fail(
-            error,
-            QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
+        return fail(error,
+                    QStringLiteral("Не вдалося почати документ PDF \"%1\".").arg(QDir::toNativeSeparators(path)));
     }
     return true;
 }
@@ -101,21 +99,18 @@ void PdfExportWriter::writeNext()
 bool PdfExportWriter::finish(QString *error)
 {
     if (!m_device)
-        return fail(error,
-                    QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+        return fail(error, QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
     if (!m_device->painter.end()) {
         cancel();
-        return fail(error,
-                    QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
+        return fail(error, QStringLiteral("Не вдалося записати файл \"%1\".").arg(QDir::toNativeSeparators(m_path)));
     }
     m_device->writer.reset();
     const bool committed = m_device->file.commit();
     const QString why = m_device->file.errorString();
     m_device.reset();
     if (!committed)
-        return fail(
-            error,
-            QStringLiteral("Не вдалося записати файл \"%1\". %2").arg(QDir::toNativeSeparators(m_path), why));
+        return fail(error,
+                    QStringLiteral("Не вдалося записати файл \"%1\". %2").arg(QDir::toNativeSeparators(m_path), why));
     return true;
 }
 

@@ -11,8 +11,7 @@ QPageLayout blankPageLayout(int pageWidthMm, int pageHeightMm, const QMarginsF &
 {
     // Portrait paper of the blank's height by its width, turned: the platform
     // then feeds and rotates it the way the blank goes through the printer.
-    const QPageSize paper(QSizeF(pageHeightMm, pageWidthMm), QPageSize::Millimeter, QString(),
-                          QPageSize::ExactMatch);
+    const QPageSize paper(QSizeF(pageHeightMm, pageWidthMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(paper, QPageLayout::Landscape, marginsMm, QPageLayout::Millimeter);
 }
 
@@ -41,8 +40,7 @@ RenderResult drawBlankSide(QPainter &painter, const PrinterMetrics &metrics, con
 bool printBlankPage(QPagedPaintDevice &device, const Document &document, const RenderRequest &request,
                     PrinterMetrics *used, QString *error)
 {
-    const PrinterMetrics metrics =
-        printerMetrics(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
+    const PrinterMetrics metrics = printerMetrics(device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
     if (used)
         *used = metrics;
     QPainter painter;

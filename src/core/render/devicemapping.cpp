@@ -9,8 +9,7 @@ namespace {
 int g_screenResolutionOverride = 0;
 }
 
-PreviewMapping::PreviewMapping(int screenResolution)
-    : m_screenResolution(screenResolution > 0 ? screenResolution : 96)
+PreviewMapping::PreviewMapping(int screenResolution) : m_screenResolution(screenResolution > 0 ? screenResolution : 96)
 {
     setZoom();
 }

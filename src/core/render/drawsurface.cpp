@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-DrawSurface::DrawSurface(SurfaceKind kind, const DeviceMapping &mapping) : m_kind(kind), m_mapping(mapping) {}
+DrawSurface::DrawSurface(SurfaceKind kind, const DeviceMapping &mapping) : m_kind(kind), m_mapping(mapping) { }
 
 DrawSurface::~DrawSurface() = default;
 
@@ -59,8 +59,7 @@ void PainterSurface::textOut(int x, int y, const QString &text)
     const QFont f = deviceFont();
     const QFontMetrics fm(f, m_painter.device());
     m_painter.save();
-    m_painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()),
-                       backgroundColor());
+    m_painter.fillRect(QRect(x, y, fm.horizontalAdvance(text), fm.ascent() + fm.descent()), backgroundColor());
     m_painter.setFont(f);
     m_painter.setPen(textColor());
     m_painter.drawText(QPoint(x, y + fm.ascent()), text);
@@ -71,7 +70,7 @@ void PainterSurface::line(int x1, int y1, int x2, int y2)
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
-    m_painter.setPen(QPen(penColor(), 0)); // cosmetic: one device pixel
+    m_painter.setPen(QPen(penColor(), 0));  // cosmetic: one device pixel
     m_painter.drawLine(x1, y1, x2, y2);
     m_painter.restore();
 }

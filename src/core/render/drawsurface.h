@@ -99,7 +99,7 @@ public:
         int width;
         int height;
         QString text;
-        QFont font; // as set on the surface
+        QFont font;  // as set on the surface
         int fontHeight;
         QColor color;
     };
@@ -127,7 +127,7 @@ public:
     void clear();
 
 private:
-    QImage m_reference; // a device of the surface's resolution to measure on
+    QImage m_reference;  // a device of the surface's resolution to measure on
     int m_charWidth = 0;
     int m_cellHeight = 0;
     QVector<Text> m_texts;

@@ -14,7 +14,7 @@ double previewScale(const DrawSurface &surface)
     return double(surface.mapping().scale());
 }
 
-} // namespace
+}  // namespace
 
 void drawTextMm(DrawSurface &surface, int x, const QString &text, double y)
 {
@@ -40,8 +40,7 @@ void textInSegment(DrawSurface &surface, const Segment &segment, const QString &
     const int h = surface.textHeight(text);
     const DeviceMapping &m = surface.mapping();
     const double centre = segment.x + segment.length / 2.0;
-    const int left =
-        m.isPrinter() ? m.x(centre) - nearest(w / 2.0) : nearest(centre * previewScale(surface) - w / 2.0);
+    const int left = m.isPrinter() ? m.x(centre) - nearest(w / 2.0) : nearest(centre * previewScale(surface) - w / 2.0);
     surface.textOut(left, m.y(segment.y) - h, text);
 }
 
@@ -72,7 +71,7 @@ void eraseTextMm(DrawSurface &surface, int x, const QString &text, double y)
         return;
     const QString padded = text + QLatin1String("  ");
     const int w = surface.textWidth(padded);
-    const int left = nearest(x * previewScale(surface) - (w / 2)); // the half width truncated
+    const int left = nearest(x * previewScale(surface) - (w / 2));  // the half width truncated
     const int bottom = surface.mapping().y(y);
     surface.fillRect(left, bottom - surface.textHeight(padded), left + w, bottom);
 }

@@ -1,7 +1,7 @@
 #include "renderer.h"
 
-#include "core/document/vocabulary.h"
 #include "core/document/document.h"
+#include "core/document/vocabulary.h"
 #include "core/render/drawsurface.h"
 #include "core/render/primitives.h"
 #include "core/util/numbers.h"
@@ -177,7 +177,8 @@ void drawFrontGroupData(DrawSurface &s, const Document &m, const PartSwitches &p
     if (parts.school) {
         applyFieldFont(s, smallBold());
         textInSegment(s, lay.segment(L::StudyStartDay), twoDigitDay(d.studyStart));
-        drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyStart.month()), lay.y(L::StudyStartDay));
+        drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyStart.month()),
+                   lay.y(L::StudyStartDay));
         drawTextMm(s, lay.x(L::StudyStartYear) + 1, twoDigitYear(d.studyStart), lay.y(L::StudyStartYear));
         textInSegment(s, lay.segment(L::StudyEndDay), twoDigitDay(d.studyEnd));
         drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyEnd.month()), lay.y(L::StudyEndDay));
@@ -190,8 +191,7 @@ void drawFrontGroupData(DrawSurface &s, const Document &m, const PartSwitches &p
     if (parts.profession) {
         applyFieldFont(s, m.fonts.font(RoleProfession));
         drawTextMm(s, lay.x(L::Profession1) + 1, d.professionLine1, lay.y(L::Profession1));
-        drawTextMm(s, lay.x(L::Profession3), d.professionLine2,
-                  (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
+        drawTextMm(s, lay.x(L::Profession3), d.professionLine2, (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
         drawTextMm(s, lay.x(L::Profession3), d.professionLine3, lay.y(L::Profession3));
     }
 }
@@ -244,7 +244,8 @@ void drawBackData(DrawSurface &s, const Document &m, const RenderRequest &reques
         const double q = (lay.y(L::Qualification4) - lay.y(L::Qualification1)) / 3;
         drawTextMm(s, lay.x(L::Qualification1) + 1, d.qualificationLines.value(0), lay.y(L::Qualification1));
         for (int k = 1; k <= 4; ++k)
-            drawTextMm(s, lay.x(L::Qualification4) + 1, d.qualificationLines.value(k), lay.y(L::Qualification1) + k * q);
+            drawTextMm(s, lay.x(L::Qualification4) + 1, d.qualificationLines.value(k),
+                       lay.y(L::Qualification1) + k * q);
     }
     if (parts.signatories) {
         drawTextMm(s, lay.x(L::CommissionHead) + 1, d.commissionHead, lay.y(L::CommissionHead));
@@ -279,7 +280,7 @@ QPoint drawFrontBlank(DrawSurface &s, const Document &m)
     drawHorizontalLineMm(s, lay.x(L::FullName1), 98, (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
     drawTextMm(s, lay.x(L::FullName1), QStringLiteral("і одержа"), lay.y(L::LowerGenderEnding));
     drawTextMm(s, lay.x(L::LowerGenderEnding) + 11, QStringLiteral("такі оцінки з навчальних предметів:"),
-              lay.y(L::LowerGenderEnding));
+               lay.y(L::LowerGenderEnding));
     drawTextMm(s, lay.x(L::LeftFirstSubject) + 18, QStringLiteral("назва предмета"), lay.y(L::LeftFirstSubject) - 5);
     drawTextMm(s, lay.x(L::LeftFirstMark) + 12, QStringLiteral("бал"), lay.y(L::LeftFirstMark) - 5);
 
@@ -337,10 +338,11 @@ void drawBackBlank(DrawSurface &s, const Document &m)
 
     drawTextMm(s, lay.x(L::IssueYear) - 5, QStringLiteral("20"), lay.y(L::IssueYear));
     drawTextMm(s, lay.x(L::IssueYear) + lay.length(L::IssueYear) + 1, QStringLiteral("р."), lay.y(L::IssueYear));
-    drawTextMm(s, lay.x(L::RegistrationNumber) - 35, QStringLiteral("Реєстраційний номер"), lay.y(L::RegistrationNumber));
+    drawTextMm(s, lay.x(L::RegistrationNumber) - 35, QStringLiteral("Реєстраційний номер"),
+               lay.y(L::RegistrationNumber));
 }
 
-} // namespace
+}  // namespace
 
 RenderResult BlankRenderer::drawData(DrawSurface &surface, const RenderRequest &request) const
 {

@@ -41,10 +41,7 @@ struct RenderResult
 class BlankRenderer
 {
 public:
-    explicit BlankRenderer(const Document &document)
-        : m_document(document)
-    {
-    }
+    explicit BlankRenderer(const Document &document) : m_document(document) { }
 
     // The data of the requested side.
     RenderResult drawData(DrawSurface &surface, const RenderRequest &request) const;

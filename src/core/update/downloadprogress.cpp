@@ -27,8 +27,8 @@ QString remainingText(qint64 secondsLeft)
 {
     if (secondsLeft < 0)
         return QString();
-    return QStringLiteral("Осталось ") + QString::asprintf("%2lld:%2lld:%2lld", secondsLeft / 3600,
-                                                           (secondsLeft / 60) % 60, secondsLeft % 60);
+    return QStringLiteral("Осталось ") +
+        QString::asprintf("%2lld:%2lld:%2lld", secondsLeft / 3600, (secondsLeft / 60) % 60, secondsLeft % 60);
 }
 
 QString speedText(double averageSpeed, const QLocale &locale)
@@ -56,7 +56,7 @@ int barValue(qint64 bytesReceived, qint64 total)
 QString detailsText(double averageSpeed, qint64 maximum, qint64 bytesReceived, const QLocale &locale)
 {
     return QStringLiteral("Средняя скорость ") + speedText(averageSpeed, locale) + QStringLiteral("; ") +
-           remainingText(secondsLeft(maximum, bytesReceived, averageSpeed));
+        remainingText(secondsLeft(maximum, bytesReceived, averageSpeed));
 }
 
-} // namespace DownloadProgress
+}  // namespace DownloadProgress

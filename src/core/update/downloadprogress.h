@@ -33,7 +33,6 @@ constexpr int kBarSteps = 1000;
 int barValue(qint64 bytesReceived, qint64 total);
 
 // "Средняя скорость " + speed + "; " + remaining time.
-QString detailsText(double averageSpeed, qint64 maximum, qint64 bytesReceived,
-                    const QLocale &locale = QLocale());
+QString detailsText(double averageSpeed, qint64 maximum, qint64 bytesReceived, const QLocale &locale = QLocale());
 
-} // namespace DownloadProgress
+}  // namespace DownloadProgress

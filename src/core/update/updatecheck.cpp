@@ -8,7 +8,7 @@
 
 namespace {
 const QString kSection = QStringLiteral("Blankar");
-} // namespace
+}  // namespace
 
 namespace Update {
 
@@ -48,9 +48,9 @@ QString evaluateManifest(const IniFile &manifest, QString *importance, const QSt
     return setupFileName;
 }
 
-} // namespace Update
+}  // namespace Update
 
-UpdateChecker::UpdateChecker(WebClient *client, QObject *parent) : QObject(parent), m_client(client) {}
+UpdateChecker::UpdateChecker(WebClient *client, QObject *parent) : QObject(parent), m_client(client) { }
 
 bool UpdateChecker::start()
 {

@@ -32,7 +32,7 @@ bool isSafeSetupFileName(const QString &name);
 // importance is left alone unless a newer version is announced.
 QString evaluateManifest(const IniFile &manifest, QString *importance, const QString &ownVersion);
 
-} // namespace Update
+}  // namespace Update
 
 // Asks the site whether a newer version exists: fetches the manifest into the
 // data folder and evaluates it against the program's version.

@@ -35,7 +35,7 @@ int compareParts(const QString &a, const QString &b)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-} // namespace
+}  // namespace
 
 namespace Version {
 
@@ -66,4 +66,4 @@ bool isNewer(const QString &published, const QString &own)
     return isValid(published) && compare(published, own) > 0;
 }
 
-} // namespace Version
+}  // namespace Version

@@ -24,4 +24,4 @@ bool isValid(const QString &version);
 // True only when published is a valid version above own.
 bool isNewer(const QString &published, const QString &own = program());
 
-} // namespace Version
+}  // namespace Version

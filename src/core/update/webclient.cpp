@@ -83,7 +83,7 @@ qint64 announcedLength(const QNetworkReply *reply)
     return known && reply->rawHeader("Content-Encoding").isEmpty() ? length : -1;
 }
 
-} // namespace
+}  // namespace
 
 void WebClient::consume()
 {
@@ -129,7 +129,7 @@ void WebClient::replyFinished()
             return;
     }
     if (!m_started)
-        m_announced = announcedLength(m_reply); // an announced body that never came
+        m_announced = announcedLength(m_reply);  // an announced body that never came
     const int status = httpStatus(m_reply);
     if (m_reply->error() != QNetworkReply::NoError)
         fail(m_reply->errorString());

@@ -6,7 +6,7 @@
 
 namespace {
 Desktop::UrlOpener g_opener;
-} // namespace
+}  // namespace
 
 namespace Desktop {
 
@@ -29,4 +29,4 @@ bool openInBrowser(const QUrl &url)
     return true;
 }
 
-} // namespace Desktop
+}  // namespace Desktop

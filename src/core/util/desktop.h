@@ -19,4 +19,4 @@ bool openUrl(const QUrl &url);
 // "Cannot run default browser!".
 bool openInBrowser(const QUrl &url);
 
-} // namespace Desktop
+}  // namespace Desktop

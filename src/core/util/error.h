@@ -8,10 +8,7 @@
 class BlankarError : public std::runtime_error
 {
 public:
-    explicit BlankarError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
+    explicit BlankarError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) { }
     QString message() const { return m_message; }
 
 private:

@@ -14,7 +14,7 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
+}  // namespace
 
 bool IniFile::load(const QString &path, QString *error)
 {
@@ -220,8 +220,7 @@ bool IniFile::readBool(const QString &section, const QString &key, bool def) con
     return readInt(section, key, def ? 1 : 0) != 0;
 }
 
-QDate IniFile::readDate(const QString &section, const QString &key, const QDate &def,
-                        const QLocale &locale) const
+QDate IniFile::readDate(const QString &section, const QString &key, const QDate &def, const QLocale &locale) const
 {
     const QString text = readString(section, key);
     if (text.isEmpty())
@@ -281,8 +280,7 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void IniFile::writeDate(const QString &section, const QString &key, const QDate &value,
-                        const QLocale &locale)
+void IniFile::writeDate(const QString &section, const QString &key, const QDate &value, const QLocale &locale)
 {
     writeString(section, key, locale.toString(value, Numbers::shortDateFormat4(locale)));
 }

@@ -49,11 +49,9 @@ public:
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInt(const QString &section, const QString &key, int value);
     void writeBool(const QString &section, const QString &key, bool value);
-    void writeDate(const QString &section, const QString &key, const QDate &value,
-                   const QLocale &locale = QLocale());
+    void writeDate(const QString &section, const QString &key, const QDate &value, const QLocale &locale = QLocale());
     // Shortest form, up to 15 significant digits, with the locale's separator.
-    void writeReal(const QString &section, const QString &key, double value,
-                   const QLocale &locale = QLocale());
+    void writeReal(const QString &section, const QString &key, double value, const QLocale &locale = QLocale());
 
     // Value conversions shared with other readers of user-typed numbers.
     static bool parseInt(const QString &text, int *value);

@@ -28,4 +28,4 @@ QString shortDateFormat4(const QLocale &locale)
     return fmt;
 }
 
-} // namespace Numbers
+}  // namespace Numbers

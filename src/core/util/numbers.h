@@ -15,4 +15,4 @@ QString shortest(double v, const QLocale &locale = QLocale());
 // The locale's short date format with the year always written in four digits.
 QString shortDateFormat4(const QLocale &locale = QLocale());
 
-} // namespace Numbers
+}  // namespace Numbers

@@ -13,7 +13,7 @@ QString withSeparator(const QString &dir)
 {
     return dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/');
 }
-} // namespace
+}  // namespace
 
 namespace Paths {
 
@@ -63,4 +63,4 @@ QString findProgramFile(const QString &fileName)
     return beside;
 }
 
-} // namespace Paths
+}  // namespace Paths

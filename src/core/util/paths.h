@@ -18,4 +18,4 @@ bool init(QString *error = nullptr);
 // first, then in the installed data folder.
 QString findProgramFile(const QString &fileName);
 
-} // namespace Paths
+}  // namespace Paths

@@ -15,7 +15,7 @@ QString withoutTrailingSlashes(QString text)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 namespace Site {
 
@@ -71,4 +71,4 @@ QUrl supportMailUrl()
     return url;
 }
 
-} // namespace Site
+}  // namespace Site

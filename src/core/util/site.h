@@ -17,12 +17,12 @@ QUrl base();
 // characters such as spaces, '?' or '#' in it are encoded, never interpreted.
 QUrl address(const QString &path);
 
-QUrl manifestUrl();                             // "/last_versions.ini"
-QUrl downloadUrl(const QString &setupFileName); // "/downloads/" + name
-QUrl helpUrl();                                 // "/help"
+QUrl manifestUrl();                              // "/last_versions.ini"
+QUrl downloadUrl(const QString &setupFileName);  // "/downloads/" + name
+QUrl helpUrl();                                  // "/help"
 
 // The support mailbox, on the host of the built-in site.
 QString supportMailbox();
-QUrl supportMailUrl(); // "mailto:" with a fixed subject naming the product
+QUrl supportMailUrl();  // "mailto:" with a fixed subject naming the product
 
-} // namespace Site
+}  // namespace Site

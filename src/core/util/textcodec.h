@@ -20,4 +20,4 @@ QString fromCp1251(const QByteArray &bytes);
 // Windows-1251 when every character fits, UTF-8 with BOM otherwise.
 QByteArray encodeNarrowest(const QString &text);
 
-} // namespace TextCodec
+}  // namespace TextCodec

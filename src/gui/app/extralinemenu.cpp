@@ -7,8 +7,7 @@ namespace {
 constexpr int kBandWidth = 24;
 }
 
-ExtraLineMenu::ExtraLineMenu(const QString &extraLine, QWidget *parent)
-    : QMenu(parent), m_extraLine(extraLine)
+ExtraLineMenu::ExtraLineMenu(const QString &extraLine, QWidget *parent) : QMenu(parent), m_extraLine(extraLine)
 {
     setContentsMargins(kBandWidth, 0, 0, 0);
 }

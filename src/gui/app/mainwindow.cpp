@@ -1,26 +1,26 @@
 #include "mainwindow.h"
 
-#include "gui/app/extralinemenu.h"
-#include "gui/fonts/fontscontroller.h"
-#include "gui/import/importcontroller.h"
-#include "gui/app/helptexts.h"
-#include "gui/dialogs/messagebox.h"
-#include "gui/app/ribbonbutton.h"
-#include "gui/layout/layoutdialog.h"
-#include "gui/layout/layouteditor.h"
-#include "gui/shareddata/shareddatapanels.h"
-#include "gui/print/partialprintpanel.h"
-#include "gui/update/updatecontroller.h"
+#include "core/document/settingsstore.h"
 #include "core/update/downloadprogress.h"
 #include "core/util/desktop.h"
-#include "core/util/site.h"
-#include "core/document/settingsstore.h"
-#include "gui/app/progresspanel.h"
-#include "gui/print/partswitchcommands.h"
-#include "gui/print/printcontroller.h"
-#include "gui/preview/previewview.h"
 #include "core/util/error.h"
 #include "core/util/numbers.h"
+#include "core/util/site.h"
+#include "gui/app/extralinemenu.h"
+#include "gui/app/helptexts.h"
+#include "gui/app/progresspanel.h"
+#include "gui/app/ribbonbutton.h"
+#include "gui/dialogs/messagebox.h"
+#include "gui/fonts/fontscontroller.h"
+#include "gui/import/importcontroller.h"
+#include "gui/layout/layoutdialog.h"
+#include "gui/layout/layouteditor.h"
+#include "gui/preview/previewview.h"
+#include "gui/print/partialprintpanel.h"
+#include "gui/print/partswitchcommands.h"
+#include "gui/print/printcontroller.h"
+#include "gui/shareddata/shareddatapanels.h"
+#include "gui/update/updatecontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,8 +45,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUndoStack>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -75,16 +75,15 @@ QFrame *ribbonDivider(QWidget *parent)
     return line;
 }
 
-} // namespace
+}  // namespace
 
 DroppedFileKind classifyDroppedFile(const QString &path)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists() || info.isDir())
         return DroppedFileKind::Ignored;
-    static const QStringList workbookSuffixes = {QStringLiteral("xls"), QStringLiteral("xlsx"),
-                                                 QStringLiteral("xlsm"), QStringLiteral("xlt"),
-                                                 QStringLiteral("xltx"), QStringLiteral("ods")};
+    static const QStringList workbookSuffixes = {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("xlsm"),
+                                                 QStringLiteral("xlt"), QStringLiteral("xltx"), QStringLiteral("ods")};
     if (workbookSuffixes.contains(info.suffix().toLower()))
         return DroppedFileKind::Workbook;
     // The layout file is recognised by its extension exactly as written.
@@ -93,8 +92,7 @@ DroppedFileKind classifyDroppedFile(const QString &path)
     return DroppedFileKind::Refused;
 }
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     initResources();
     setObjectName(QStringLiteral("TMainF"));
@@ -154,14 +152,12 @@ void MainWindow::createLayoutEditor()
         return [this, command] { runGuarded([this, command] { (m_layoutEditor->*command)(); }); };
     };
     connect(acUndo, &QAction::triggered, this, guarded(&LayoutEditor::undo));
-    connect(acSaveBlankSettings, &QAction::triggered, this,
-            [this] { runGuarded([this] { m_layoutEditor->save(); }); });
+    connect(acSaveBlankSettings, &QAction::triggered, this, [this] { runGuarded([this] { m_layoutEditor->save(); }); });
     connect(acRestoreDefaultBlank, &QAction::triggered, this, guarded(&LayoutEditor::restoreDefaults));
     connect(acOpenBlank, &QAction::triggered, this, guarded(&LayoutEditor::open));
     connect(acBlankSettings, &QAction::triggered, this, guarded(&LayoutEditor::showDialog));
     connect(m_layoutEditor->undoStack(), &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
-    connect(m_layoutEditor, &LayoutEditor::canRestoreDefaultsChanged, acRestoreDefaultBlank,
-            &QAction::setEnabled);
+    connect(m_layoutEditor, &LayoutEditor::canRestoreDefaultsChanged, acRestoreDefaultBlank, &QAction::setEnabled);
     connect(m_layoutEditor, &LayoutEditor::statusTextChanged, m_statusPanels[2], &QLabel::setText);
     connect(m_layoutEditor, &LayoutEditor::fileNameChanged, this, &MainWindow::UpdateCaption);
     connect(m_layoutEditor, &LayoutEditor::linePressed, this, [this] {
@@ -270,8 +266,7 @@ void MainWindow::createActions()
          view, "blank");
     checkable(acBlankAppearance, true);
     make(acSideSwitch, "acSideSwitch", QStringLiteral("Перегорнути додаток"),
-         QStringLiteral("Переключення до розвороту з оцінками<br>або до задньої сторони додатку"), view,
-         "side-switch");
+         QStringLiteral("Переключення до розвороту з оцінками<br>або до задньої сторони додатку"), view, "side-switch");
     checkable(acSideSwitch, false);
 
     make(acBlankSettings, "acBlankSettings", QStringLiteral("Налаштувати макет бланку..."),
@@ -349,8 +344,8 @@ void MainWindow::createActions()
          QStringLiteral("<b>Довідка в Інтернеті...</b><p><p>Перехід до довідкового розділу<br>на сайті програми."),
          help, "help");
     make(acCheckUpdate, "acCheckUpdate", QStringLiteral("Перевірити доступні оновлення зараз..."),
-         QStringLiteral("Перевірити наявність нової версії зараз!<p>Необхідно активне підключення до Інтернету"),
-         help, "update");
+         QStringLiteral("Перевірити наявність нової версії зараз!<p>Необхідно активне підключення до Інтернету"), help,
+         "update");
     make(acShowAbout, "acShowAbout", QStringLiteral("Про програму..."), QStringLiteral("Про програму..."), help,
          "about");
 
@@ -369,8 +364,8 @@ void MainWindow::createActions()
     make(mAllowDopBottomRow, "mAllowDopBottomRow", QStringLiteral("Використовувати місце знизу лівої сторінки"),
          QString(), view);
     checkable(mAllowDopBottomRow, false);
-    make(mAllowDopTopRow, "mAllowDopTopRow", QStringLiteral("Використовувати місце зверху правої сторінки"),
-         QString(), view);
+    make(mAllowDopTopRow, "mAllowDopTopRow", QStringLiteral("Використовувати місце зверху правої сторінки"), QString(),
+         view);
     checkable(mAllowDopTopRow, false);
     make(mDpaAfterSubjects, "mDpaAfterSubjects",
          QStringLiteral("Державна кваліфікаційна атестація\r\nпісля всіх предметів"), QString(), view);
@@ -461,7 +456,8 @@ void MainWindow::createMenus()
 
     FontsMenu = new QMenu(this);
     FontsMenu->setObjectName(QStringLiteral("FontsMenu"));
-    const int menuOrder[] = {RoleSeriesNumber, RoleFullName, RoleSchool, RoleProfession, RoleSubjectMark, -2, RoleBackSide, -2};
+    const int menuOrder[] = {RoleSeriesNumber, RoleFullName, RoleSchool,   RoleProfession,
+                             RoleSubjectMark,  -2,           RoleBackSide, -2};
     for (int role : menuOrder) {
         if (role == -2) {
             FontsMenu->addSeparator();
@@ -796,7 +792,7 @@ void MainWindow::placeFloatingPanels()
     const int previewRight = m_preview->mapTo(this, QPoint(m_preview->width(), 0)).x();
     m_sharedDataPanel->move(qMax(0, previewRight - m_sharedDataPanel->width() - 4), ribbonBottom);
     m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
-                              m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
+                                m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
     m_partialPrintPanel->move(m_partialPrintPanel->x(), ribbonBottom);
 }
 
@@ -843,8 +839,7 @@ void MainWindow::UpdateCaption()
 
 void MainWindow::connectHelpAndUpdates()
 {
-    connect(acHelp, &QAction::triggered, this,
-            [this] { runGuarded([] { Desktop::openInBrowser(Site::helpUrl()); }); });
+    connect(acHelp, &QAction::triggered, this, [this] { runGuarded([] { Desktop::openInBrowser(Site::helpUrl()); }); });
 
     m_updates = new UpdateController(this);
     m_updates->setAutoCheckEnabled(cbAutoCheckUpdate->isChecked());
@@ -1071,11 +1066,9 @@ void MainWindow::createSharedDataPanels()
     };
     connect(shared, &SharedDataPanel::studyStartEdited, this, follow(&GroupData::studyStart));
     connect(shared, &SharedDataPanel::studyEndEdited, this, follow(&GroupData::studyEnd));
-    connect(shared, &SharedDataPanel::commissionDecisionDateEdited, this,
-            follow(&GroupData::commissionDecisionDate));
+    connect(shared, &SharedDataPanel::commissionDecisionDateEdited, this, follow(&GroupData::commissionDecisionDate));
     connect(shared, &SharedDataPanel::issueDateEdited, this, follow(&GroupData::issueDate));
-    connect(back, &BackSharedDataPanel::qualificationLinesEdited, this,
-            follow(&GroupData::qualificationLines));
+    connect(back, &BackSharedDataPanel::qualificationLinesEdited, this, follow(&GroupData::qualificationLines));
     connect(back, &BackSharedDataPanel::commissionHeadEdited, this, follow(&GroupData::commissionHead));
     connect(back, &BackSharedDataPanel::directorEdited, this, follow(&GroupData::director));
     connect(shared, &SharedDataPanel::schoolLineFocused, this,
@@ -1085,8 +1078,7 @@ void MainWindow::createSharedDataPanels()
             [this] { runGuarded([this] { toggleSharedData(acSharedData->isChecked()); }); });
     connect(shared, &SharedDataPanel::rejected, acSharedData, &QAction::trigger);
     connect(shared, &SharedDataPanel::accepted, this, [this] { runGuarded([this] { acceptSharedData(); }); });
-    connect(shared, &SharedDataPanel::backPanelToggled, back,
-            [back] { back->setVisible(!back->isVisible()); });
+    connect(shared, &SharedDataPanel::backPanelToggled, back, [back] { back->setVisible(!back->isVisible()); });
     connect(acOpenBackData, &QAction::triggered, back, &BackSharedDataPanel::openFile);
     connect(acSaveBackData, &QAction::triggered, back, &BackSharedDataPanel::saveFile);
 }
@@ -1157,9 +1149,8 @@ void MainWindow::createImport()
     });
     connect(m_importController, &ImportController::finished, this, [this](bool completed) {
         if (!completed)
-            return; // a stop leaves the ribbon page alone
-        const int printPage =
-            sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
+            return;  // a stop leaves the ribbon page alone
+        const int printPage = sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
         if (printPage >= 0 && sPageControl1->currentIndex() != printPage)
             sPageControl1->setCurrentIndex(printPage);
     });
@@ -1239,9 +1230,8 @@ RenderRequest MainWindow::renderRequest() const
 
 void MainWindow::createPreview()
 {
-    connect(m_preview, &PreviewView::contextMenuRequested, this, [this](const QPoint &at) {
-        (m_view->backSide() ? BackPopupMenu : MainPopupMenu)->popup(at);
-    });
+    connect(m_preview, &PreviewView::contextMenuRequested, this,
+            [this](const QPoint &at) { (m_view->backSide() ? BackPopupMenu : MainPopupMenu)->popup(at); });
     connect(m_preview, &PreviewView::dataLayerPressed, this, [this] {
         runGuarded([this] {
             if (acShowPartialPrintPanel->isChecked())

@@ -90,13 +90,12 @@ public:
 
     // Graduate list.
     QListWidget *pupilList() const { return lbPupils; }
-    void fillPupilList();  // lbPupils from the model, nothing selected
+    void fillPupilList();       // lbPupils from the model, nothing selected
     void selectPupil(int row);  // selects and runs the selection change
     void lbPupilsClick();
     void selectNextPupil();  // after printing, when auto-advance is on
 
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
-
 
     // Calibrating the layout on the preview, and the layout commands.
     LayoutEditor *layoutEditor() const { return m_layoutEditor; }

@@ -3,8 +3,7 @@
 #include <QAction>
 #include <QActionEvent>
 
-RibbonButton::RibbonButton(QAction *action, Style style, QWidget *parent)
-    : QToolButton(parent), m_style(style)
+RibbonButton::RibbonButton(QAction *action, Style style, QWidget *parent) : QToolButton(parent), m_style(style)
 {
     setObjectName(QLatin1String("btn") + action->objectName().mid(2));
     setDefaultAction(action);

@@ -14,7 +14,7 @@ QString nextTestName()
 {
     return g_names.isEmpty() ? QString() : g_names.dequeue();
 }
-} // namespace
+}  // namespace
 
 QString FileDialog::qtFilter(const QString &filter)
 {

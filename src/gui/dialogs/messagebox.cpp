@@ -30,7 +30,7 @@ QMessageBox::StandardButton safestAnswer(QMessageBox::StandardButtons buttons)
             return b;
     return QMessageBox::NoButton;
 }
-} // namespace
+}  // namespace
 
 QMessageBox::StandardButton MessageBox::show(QWidget *parent, Icon icon, const QString &text,
                                              QMessageBox::StandardButtons buttons,

@@ -16,10 +16,11 @@ public:
     static void error(QWidget *parent, const QString &text);
     static void warning(QWidget *parent, const QString &text);
     static void information(QWidget *parent, const QString &text);
-    static QMessageBox::StandardButton question(
-        QWidget *parent, const QString &text,
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No, Icon icon = Question,
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton question(QWidget *parent, const QString &text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes |
+                                                    QMessageBox::No,
+                                                Icon icon = Question,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // Test hooks. In test mode no box is shown: each one is recorded and
     // answered with the next queued answer, or else with the safest choice.

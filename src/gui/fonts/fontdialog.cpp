@@ -10,8 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-FontDialog::FontDialog(QWidget *parent)
-    : QDialog(parent)
+FontDialog::FontDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FontDlg"));
     setWindowTitle(QStringLiteral("Шрифт"));

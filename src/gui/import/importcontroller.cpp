@@ -47,8 +47,7 @@ QString ImportController::importFilter()
 
 void ImportController::importWithDialog()
 {
-    const QString dir =
-        m_importedFileName.isEmpty() ? QString() : QFileInfo(m_importedFileName).absolutePath();
+    const QString dir = m_importedFileName.isEmpty() ? QString() : QFileInfo(m_importedFileName).absolutePath();
     const QString path = FileDialog::getOpenFileName(m_window, importFilter(), dir);
     if (!path.isEmpty())
         importWorkbook(path);

@@ -66,7 +66,7 @@ private:
     QLocale m_locale;
     QString m_importedFileName;
     bool m_running = false;
-    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_stopRequested {false};
     QThread *m_worker = nullptr;
     // Written by the worker, read once it has finished.
     QString m_readingPath;

@@ -1,9 +1,9 @@
 #include "layoutdialog.h"
 
+#include "core/util/error.h"
 #include "gui/dialogs/filedialog.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutspinedit.h"
-#include "core/util/error.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,7 +33,7 @@ struct DateColumns
     const char *year;
 };
 
-} // namespace
+}  // namespace
 
 LayoutDialog::LayoutDialog(QWidget *parent) : QDialog(parent)
 {
@@ -44,10 +44,9 @@ LayoutDialog::LayoutDialog(QWidget *parent) : QDialog(parent)
     auto *root = new QVBoxLayout(this);
 
     auto *top = new QHBoxLayout;
-    auto *notice =
-        new QLabel(QStringLiteral("Всі відстані вимірюються в мм\nвід лівого та верхнього країв паперу до "
-                                  "ліній."),
-                   this);
+    auto *notice = new QLabel(QStringLiteral("Всі відстані вимірюються в мм\nвід лівого та верхнього країв паперу до "
+                                             "ліній."),
+                              this);
     notice->setObjectName(QStringLiteral("lblNotice"));
     QFont bold = notice->font();
     bold.setBold(true);
@@ -60,8 +59,7 @@ LayoutDialog::LayoutDialog(QWidget *parent) : QDialog(parent)
         auto *label = new QLabel(QString::fromUtf8(caption), this);
         auto *edit = new QLineEdit(QLatin1String(factory), this);
         edit->setObjectName(QLatin1String(name));
-        edit->setValidator(
-            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
         edit->setFixedWidth(60);
         label->setBuddy(edit);
         row->addWidget(label);
@@ -121,8 +119,8 @@ LayoutSpinEdit *LayoutDialog::addField(const char *name)
 {
     const FieldSpec *spec = fieldSpec(QLatin1String(name));
     Q_ASSERT(spec && spec->kind != FieldKind::Page);
-    auto *edit = new LayoutSpinEdit(
-        spec->kind == FieldKind::Y ? LayoutSpinEdit::Decimal : LayoutSpinEdit::Integer, spec->factory, this);
+    auto *edit = new LayoutSpinEdit(spec->kind == FieldKind::Y ? LayoutSpinEdit::Decimal : LayoutSpinEdit::Integer,
+                                    spec->factory, this);
     edit->setObjectName(QLatin1String(name));
     edit->setFixedWidth(72);
     m_fields.insert(QLatin1String(name), edit);
@@ -176,7 +174,7 @@ void addDateColumns(QGroupBox *box, const char *objectName, const DateColumns &c
     outer->addWidget(inner, outer->rowCount(), 0, 1, 2);
 }
 
-} // namespace
+}  // namespace
 
 QWidget *LayoutDialog::createFrontPage()
 {
@@ -186,20 +184,20 @@ QWidget *LayoutDialog::createFrontPage()
 
     const FieldMaker make = [this](const char *name) { return addField(name); };
 
-    auto *seria = addRows(
-        group(page, "gbSeria", QStringLiteral("Лінії серії та номера диплому")),
-        {{"Зверху (обидві)", "edSeriaY"}, {"Серія зліва", "edSeriaX"}, {"Номер зліва", "edNumberX"}}, make);
-    auto *fio = addRows(
-        group(page, "gbFio", QStringLiteral("Лінії ПІБ")),
-        {{"Зверху (перша)", "edFio1Y"}, {"Зверху (друга)", "edFio2Y"}, {"Зліва (обидві)", "edFio1X"}}, make);
+    auto *seria =
+        addRows(group(page, "gbSeria", QStringLiteral("Лінії серії та номера диплому")),
+                {{"Зверху (обидві)", "edSeriaY"}, {"Серія зліва", "edSeriaX"}, {"Номер зліва", "edNumberX"}}, make);
+    auto *fio =
+        addRows(group(page, "gbFio", QStringLiteral("Лінії ПІБ")),
+                {{"Зверху (перша)", "edFio1Y"}, {"Зверху (друга)", "edFio2Y"}, {"Зліва (обидві)", "edFio1X"}}, make);
     auto *school = addRows(group(page, "gbSchool", QStringLiteral("Лінії назви навчального закладу")),
                            {{"Зверху (перша)", "edSchool1Y"}, {"Зверху (друга)", "edSchool2Y"}}, make);
     auto *studyDates =
         addRows(group(page, "gbStudyDates", QStringLiteral("Лінії дат навчання")),
                 {{"Зверху дата початку", "edBeginDateY"}, {"Зверху дата закінчення", "edEndDateY"}}, make);
     addDateColumns(studyDates, "gbStudyDatesX", {"edBEDayX", "edBEMonthX", "edBEYearX"}, make);
-    auto *topGender = addRows(group(page, "gbTopGender", QStringLiteral("Лінія \"навча __ \"")),
-                              {{"Зліва", "edTopGenderX"}}, make);
+    auto *topGender =
+        addRows(group(page, "gbTopGender", QStringLiteral("Лінія \"навча __ \"")), {{"Зліва", "edTopGenderX"}}, make);
     auto *lowerGender = addRows(group(page, "gbLowerGender", QStringLiteral("Лінія \"одержа __ \"")),
                                 {{"Зверху", "edLowerGenderY"}, {"Зліва", "edLowerGenderX"}}, make);
     auto *profession = addRows(group(page, "gbProfession", QStringLiteral("Лінії \"за професією ___\"")),
@@ -241,13 +239,12 @@ QWidget *LayoutDialog::createBackPage()
 
     const FieldMaker make = [this](const char *name) { return addField(name); };
 
-    auto *issue = addRows(group(page, "gbIssueDate", QStringLiteral("Лінії дати видачі")),
-                          {{"Зверху (всі)", "edDateY"}}, make);
+    auto *issue =
+        addRows(group(page, "gbIssueDate", QStringLiteral("Лінії дати видачі")), {{"Зверху (всі)", "edDateY"}}, make);
     addDateColumns(issue, "gbIssueDateX", {"edDayX", "edMonthX", "edYearX"}, make);
     auto *comissia = addRows(group(page, "gbComissiaDate", QStringLiteral("Лінії дати рішення комісії")),
                              {{"Зверху (всі)", "edComissiaDateY"}}, make);
-    addDateColumns(comissia, "gbComissiaDateX", {"edComissiaDayX", "edComissiaMonthX", "edComissiaYearX"},
-                   make);
+    addDateColumns(comissia, "gbComissiaDateX", {"edComissiaDayX", "edComissiaMonthX", "edComissiaYearX"}, make);
     auto *qual1 = addRows(group(page, "gbQual1", QStringLiteral("Перша лінія кваліфікації ")),
                           {{"Зверху", "edQual1Y"}, {"Зліва", "edQual1X"}}, make);
     auto *qual4 = addRows(group(page, "gbQual4", QStringLiteral("Остання лінія кваліфікації ")),

@@ -21,7 +21,7 @@ bool isArrow(int key)
     return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
-} // namespace
+}  // namespace
 
 LayoutEditor::LayoutEditor(Document *document, ViewState *view, QWidget *panel, const PreviewMapping *mapping,
                            QObject *parent)
@@ -208,8 +208,7 @@ void LayoutEditor::restoreDefaults()
     setCanRestoreDefaults(false);
     m_view->setLayoutModified(false);
     emit linesPlaced();
-    MessageBox::information(m_panel->window(),
-                            QStringLiteral("Встановлені налаштування макету за замовчуванням"));
+    MessageBox::information(m_panel->window(), QStringLiteral("Встановлені налаштування макету за замовчуванням"));
 }
 
 void LayoutEditor::open()
@@ -398,9 +397,7 @@ bool LayoutEditor::eventFilter(QObject *watched, QEvent *event)
 
 QString LayoutEditor::activeLineStatus(int x, double y, const QLocale &locale)
 {
-    return QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм")
-        .arg(x)
-        .arg(LayoutLineItem::shownY(y, locale));
+    return QStringLiteral("Активна линія - зліва: %1 мм; зверху: %2 мм").arg(x).arg(LayoutLineItem::shownY(y, locale));
 }
 
 QString LayoutEditor::statusText() const

@@ -132,7 +132,7 @@ private:
     QString m_fileName;
     bool m_canRestoreDefaults = false;
 
-    std::array<LayoutLineItem *, LineCount> m_lines{};
+    std::array<LayoutLineItem *, LineCount> m_lines {};
     QList<LayoutLineItem *> m_spreadLines;
     QList<LayoutLineItem *> m_backLines;
     LayoutLineItem *m_activeLine = nullptr;

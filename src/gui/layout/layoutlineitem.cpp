@@ -70,11 +70,10 @@ const QImage &picture(bool black)
     return black ? active : grey;
 }
 
-} // namespace
+}  // namespace
 
 LayoutLineItem::LayoutLineItem(LineId id, const PreviewMapping *mapping, QWidget *parent)
-    : QWidget(parent), m_id(id), m_kind(lineSpec(id).kind), m_backSide(lineSpec(id).backSide),
-      m_mapping(mapping)
+    : QWidget(parent), m_id(id), m_kind(lineSpec(id).kind), m_backSide(lineSpec(id).backSide), m_mapping(mapping)
 {
     Q_ASSERT(mapping);
     const LineSpec &spec = lineSpec(id);

@@ -3,8 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-PreviewLayer::PreviewLayer(const QString &name, QWidget *parent)
-    : QWidget(parent)
+PreviewLayer::PreviewLayer(const QString &name, QWidget *parent) : QWidget(parent)
 {
     setObjectName(name);
 }

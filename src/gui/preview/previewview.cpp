@@ -24,7 +24,7 @@ const QString kBackSideHint = QStringLiteral("Дані для цієї стор�
 
 constexpr float kZoomStep = 0.01f;
 
-} // namespace
+}  // namespace
 
 PreviewView::PreviewView(const Document &document, const ViewState *view, QWidget *parent)
     : QWidget(parent), m_document(document), m_view(view)
@@ -42,7 +42,7 @@ PreviewView::PreviewView(const Document &document, const ViewState *view, QWidge
     m_panel = new QWidget(content);
     m_panel->setObjectName(QStringLiteral("PanelPreview"));
     m_panel->setAutoFillBackground(true);
-    m_panel->setBackgroundRole(QPalette::Window); // not the scroll box's grey
+    m_panel->setBackgroundRole(QPalette::Window);  // not the scroll box's grey
     QPalette white = m_panel->palette();
     white.setColor(QPalette::Window, Qt::white);
     m_panel->setPalette(white);
@@ -228,8 +228,7 @@ float PreviewView::fitToWindow()
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const BlankLayout &layout = m_document.layout;
-    const QSize panel =
-        fitPanelSize(m_scrollArea->maximumViewportSize(), layout.pageWidth, layout.pageHeight);
+    const QSize panel = fitPanelSize(m_scrollArea->maximumViewportSize(), layout.pageWidth, layout.pageHeight);
     const float zoom = m_mapping.fitZoom(layout.pageHeight, qMax(panel.height(), 10));
     applyZoom();
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -359,7 +358,7 @@ bool PreviewView::wheelTurned(QObject *watched, QEvent *event)
     m_wheelRemainder -= notches * 120;
     if (notches != 0)
         zoomByNotches(notches);
-    return false; // the scroll box still scrolls
+    return false;  // the scroll box still scrolls
 }
 
 // ---------------------------------------------------------------------------

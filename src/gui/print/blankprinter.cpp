@@ -1,15 +1,15 @@
 #include "blankprinter.h"
 
-#include "gui/print/printdialog.h"
-#include "core/print/printpage.h"
 #include "core/document/document.h"
+#include "core/print/printpage.h"
+#include "gui/print/printdialog.h"
 
 #include <QDir>
 #include <QPrinter>
 
 const QString BlankPrinter::DocumentTitle = QStringLiteral("Бланкар");
 
-BlankPrinter::BlankPrinter(QObject *parent) : QObject(parent) {}
+BlankPrinter::BlankPrinter(QObject *parent) : QObject(parent) { }
 
 BlankPrinter::~BlankPrinter() = default;
 
@@ -30,13 +30,11 @@ QString BlankPrinter::problem()
     QPrinter &p = printer();
     // Without any printer the platform falls back to a file writer that has no file.
     if (p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty())
-        return QStringLiteral(
-            "Не знайдено жодного принтера.\r\rВстановіть принтер у системі або виберіть друк "
-            "у файл у вікні \"Друк із вибором принтера...\".");
+        return QStringLiteral("Не знайдено жодного принтера.\r\rВстановіть принтер у системі або виберіть друк "
+                              "у файл у вікні \"Друк із вибором принтера...\".");
     if (!p.isValid())
-        return QStringLiteral(
-                   "Принтер \"%1\" недоступний.\r\rВиберіть інший принтер у вікні \"Друк із вибором "
-                   "принтера...\".")
+        return QStringLiteral("Принтер \"%1\" недоступний.\r\rВиберіть інший принтер у вікні \"Друк із вибором "
+                              "принтера...\".")
             .arg(p.printerName());
     return QString();
 }
@@ -71,9 +69,8 @@ bool BlankPrinter::printPage(const Document &model, const RenderRequest &request
         return true;
     if (error) {
         *error = p.outputFormat() == QPrinter::PdfFormat
-                     ? QStringLiteral("Не вдалося надрукувати у файл \"%1\".")
-                           .arg(QDir::toNativeSeparators(p.outputFileName()))
-                     : QStringLiteral("Не вдалося надрукувати на принтері \"%1\".").arg(p.printerName());
+            ? QStringLiteral("Не вдалося надрукувати у файл \"%1\".").arg(QDir::toNativeSeparators(p.outputFileName()))
+            : QStringLiteral("Не вдалося надрукувати на принтері \"%1\".").arg(p.printerName());
     }
     return false;
 }

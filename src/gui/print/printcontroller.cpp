@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString kEmptyAttestationQuestion = QStringLiteral(
-    "Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно роздрукувати?");
+const QString kEmptyAttestationQuestion =
+    QStringLiteral("Не заповнені поля ДПА!\r\rАби їх заповнити, клацніть по додатку.\r\rВсе одно роздрукувати?");
 const QString kPrintingStatus = QStringLiteral("Виведення на друк...");
 const QString kPdfStatus = QStringLiteral("Збереження у PDF...");
 const QString kPdfFilter = QStringLiteral("Файли PDF (*.pdf)|*.pdf");
@@ -31,20 +31,17 @@ QString safeFileName(const QString &stem)
     return name.isEmpty() ? QStringLiteral("Додаток") : name;
 }
 
-} // namespace
+}  // namespace
 
 struct PrintController::GroupExport
 {
     GroupExport(const Document &document, const PdfExport &settings)
-        : snapshot(document), writer(settings, snapshot)
-    {
-    }
+        : snapshot(document), writer(settings, snapshot) { }
     Document snapshot;
     PdfExportWriter writer;
 };
 
-PrintController::PrintController(const Document &document, ViewState *view, QWidget *dialogParent,
-                                 QObject *parent)
+PrintController::PrintController(const Document &document, ViewState *view, QWidget *dialogParent, QObject *parent)
     : QObject(parent), m_document(document), m_view(view), m_dialogParent(dialogParent),
       m_printer(new BlankPrinter(this)), m_printerPoll(new QTimer(this)), m_groupStep(new QTimer(this))
 {
@@ -182,8 +179,8 @@ void PrintController::exportToPdf(bool wholeGroup)
 {
     if (m_busy)
         return;
-    const QString path = FileDialog::getSaveFileName(m_dialogParent, kPdfFilter, QStringLiteral("pdf"),
-                                                     suggestedPdfPath(wholeGroup));
+    const QString path =
+        FileDialog::getSaveFileName(m_dialogParent, kPdfFilter, QStringLiteral("pdf"), suggestedPdfPath(wholeGroup));
     if (path.isEmpty())
         return;
 

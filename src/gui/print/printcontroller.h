@@ -25,8 +25,7 @@ class PrintController : public QObject
 
 public:
     // `dialogParent` carries the questions, messages and dialogs.
-    PrintController(const Document &document, ViewState *view, QWidget *dialogParent,
-                    QObject *parent = nullptr);
+    PrintController(const Document &document, ViewState *view, QWidget *dialogParent, QObject *parent = nullptr);
     ~PrintController() override;
 
     // The printer of the run: the system's default until the print dialog picks another.

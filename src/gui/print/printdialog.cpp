@@ -13,7 +13,7 @@ struct Answer
 bool g_testMode = false;
 QQueue<Answer> g_answers;
 int g_shown = 0;
-} // namespace
+}  // namespace
 
 bool PrintDialog::exec(QWidget *parent, QPrinter &printer)
 {

@@ -65,7 +65,7 @@ void setTextQuietly(QLineEdit *edit, const QString &text)
     edit->setText(text);
 }
 
-} // namespace
+}  // namespace
 
 SharedDataPanel::SharedDataPanel(QWidget *parent) : QFrame(parent)
 {
@@ -78,8 +78,7 @@ SharedDataPanel::SharedDataPanel(QWidget *parent) : QFrame(parent)
     m_issueDate = datePicker("dtpDate", this);
     connect(m_studyStart, &QDateEdit::dateChanged, this, &SharedDataPanel::studyStartEdited);
     connect(m_studyEnd, &QDateEdit::dateChanged, this, &SharedDataPanel::studyEndEdited);
-    connect(m_commissionDecisionDate, &QDateEdit::dateChanged, this,
-            &SharedDataPanel::commissionDecisionDateEdited);
+    connect(m_commissionDecisionDate, &QDateEdit::dateChanged, this, &SharedDataPanel::commissionDecisionDateEdited);
     connect(m_issueDate, &QDateEdit::dateChanged, this, &SharedDataPanel::issueDateEdited);
 
     auto *dates = new QGridLayout;
@@ -105,10 +104,8 @@ SharedDataPanel::SharedDataPanel(QWidget *parent) : QFrame(parent)
                                       "де є пробіл)"));
     m_schoolLine1 = edit("edSchool1", school);
     m_schoolLine2 = edit("edSchool2", school);
-    connect(m_schoolLine1, &QLineEdit::textChanged, this,
-            [this](const QString &t) { emit schoolLineEdited(1, t); });
-    connect(m_schoolLine2, &QLineEdit::textChanged, this,
-            [this](const QString &t) { emit schoolLineEdited(2, t); });
+    connect(m_schoolLine1, &QLineEdit::textChanged, this, [this](const QString &t) { emit schoolLineEdited(1, t); });
+    connect(m_schoolLine2, &QLineEdit::textChanged, this, [this](const QString &t) { emit schoolLineEdited(2, t); });
     m_schoolLine1->installEventFilter(this);
     m_schoolLine2->installEventFilter(this);
     auto *schoolLayout = new QVBoxLayout(school);

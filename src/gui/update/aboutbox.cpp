@@ -23,8 +23,7 @@ namespace {
 class LinkLabel : public QLabel
 {
 public:
-    LinkLabel(const QString &text, const QUrl &target, QWidget *parent)
-        : QLabel(text, parent), m_target(target)
+    LinkLabel(const QString &text, const QUrl &target, QWidget *parent) : QLabel(text, parent), m_target(target)
     {
         setTextFormat(Qt::PlainText);
         setCursor(Qt::PointingHandCursor);
@@ -69,14 +68,13 @@ private:
     QUrl m_target;
 };
 
-} // namespace
+}  // namespace
 
 TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
     ProgramIcon = new QLabel(this);
@@ -95,8 +93,7 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     lblVersion = new QLabel(QStringLiteral("Версія ") + Version::program(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
-    const QString comments =
-        QStringLiteral("Швидке заповнення додатків до\r\nдипломів кваліфікованого робітника");
+    const QString comments = QStringLiteral("Швидке заповнення додатків до\r\nдипломів кваліфікованого робітника");
     Comments = new QLabel(QString(comments).replace(QLatin1String("\r\n"), QLatin1String("\n")), this);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setAlignment(Qt::AlignCenter);

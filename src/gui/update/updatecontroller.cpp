@@ -19,11 +19,11 @@ namespace {
 // How long after the window becomes active the automatic check starts.
 constexpr int kAutoCheckDelayMsec = 5000;
 
-} // namespace
+}  // namespace
 
 UpdateController::UpdateController(QWidget *window)
-    : QObject(window), m_window(window), m_web(new WebClient(this)),
-      m_checker(new UpdateChecker(m_web, this)), m_timer(new QTimer(this))
+    : QObject(window), m_window(window), m_web(new WebClient(this)), m_checker(new UpdateChecker(m_web, this)),
+      m_timer(new QTimer(this))
 {
     setObjectName(QStringLiteral("UpdateController"));
     m_web->setObjectName(QStringLiteral("UpdateHttpClient"));
@@ -78,8 +78,7 @@ void UpdateController::checkSucceeded(const QString &setupFileName, const QStrin
     m_siteAnswered = true;
     if (setupFileName.isEmpty()) {
         if (!m_silent)
-            MessageBox::information(m_window,
-                                    QStringLiteral("Ви використовуєте саму останню версію програми"));
+            MessageBox::information(m_window, QStringLiteral("Ви використовуєте саму останню версію програми"));
         end();
         return;
     }
@@ -96,12 +95,10 @@ void UpdateController::checkFailed()
 void UpdateController::offer(const QString &setupFileName, const QString &importance)
 {
     emit newVersionFound();
-    const QString question =
-        importance == QLatin1String("Critical")
-            ? QStringLiteral(
-                  "Є доступні ВАЖЛИВІ оновлення програми!\rДля коректного заповнення додатків ВКРАЙ "
-                  "НЕОБХІДНО оновити версію!\r\rСкачати?")
-            : QStringLiteral("Є доступні оновлення програми! Рекомендується оновити версію!\r\rСкачати?");
+    const QString question = importance == QLatin1String("Critical")
+        ? QStringLiteral("Є доступні ВАЖЛИВІ оновлення програми!\rДля коректного заповнення додатків ВКРАЙ "
+                         "НЕОБХІДНО оновити версію!\r\rСкачати?")
+        : QStringLiteral("Є доступні оновлення програми! Рекомендується оновити версію!\r\rСкачати?");
     if (MessageBox::question(m_window, question, QMessageBox::Yes | QMessageBox::No, MessageBox::Warning) !=
         QMessageBox::Yes) {
         end();
@@ -109,9 +106,8 @@ void UpdateController::offer(const QString &setupFileName, const QString &import
     }
 
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    const QString suggested = !downloads.isEmpty() && QFileInfo(downloads).isDir()
-                                  ? QDir(downloads).filePath(setupFileName)
-                                  : setupFileName;
+    const QString suggested =
+        !downloads.isEmpty() && QFileInfo(downloads).isDir() ? QDir(downloads).filePath(setupFileName) : setupFileName;
     // A name typed without an extension gets the installer's own, so the
     // saved file stays runnable.
     const QString target = FileDialog::getSaveFileName(m_window, QStringLiteral("Всі файли|*.*"),
