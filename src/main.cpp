@@ -145,7 +145,7 @@ int main(int argc, char *argv[])
     }
 
     MainWindow mainForm;
-    mainForm.setSettingsDialog(new LayoutDialog(&mainForm));
+    mainForm.setLayoutDialog(new LayoutDialog(&mainForm));
     mainForm.setAboutBox(new TAboutBox(&mainForm));
     mainForm.showMaximized();
     const QStringList files = parser.positionalArguments();

@@ -141,7 +141,7 @@ void TestApp::caption()
     QFETCH(QString, layoutFile);
     QFETCH(QString, sheet);
     QTEST(MainWindow::windowCaption(layoutFile, sheet), "expected");
-    QCOMPARE(MainWindow::settingsDialogCaption(layoutFile),
+    QCOMPARE(MainWindow::layoutDialogCaption(layoutFile),
              QStringLiteral("Налаштування макету бланка Додатку: \"%1\"").arg(MainWindow::layoutName(layoutFile)));
 }
 
@@ -150,7 +150,7 @@ void TestApp::startupShowsHelp()
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCOMPARE(w->helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
-    w->ShowHelp(HelpTexts::HelpGraduates());
+    w->showHelp(HelpTexts::HelpGraduates());
     QCOMPARE(w->helpText(), HelpTexts::HelpGraduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("lblHelp1"))->text().startsWith(QStringLiteral("Попередній")));
 }
@@ -413,7 +413,7 @@ void TestApp::droppedFiles()
     QApplication::sendEvent(w.get(), &drop);
     QTest::qWait(50);
     // Only the first file counts: a layout after a folder is not opened either.
-    QCOMPARE(w->lastFileName(), QString());
+    QCOMPARE(w->layoutFileName(), QString());
     if (message.isEmpty()) {
         QVERIFY(MessageBox::shown().isEmpty());
     } else {
@@ -473,7 +473,7 @@ void TestApp::waitPanel()
     // A stop clicked for earlier work never stops the next import.
     emit panel->stopRequested();
     QVERIFY(importSheet(*w, testDataPath(QStringLiteral("graduates.xlsx"))));
-    QCOMPARE(w->pupilList()->count(), 3);
+    QCOMPARE(w->graduateList()->count(), 3);
     QVERIFY(!panel->isVisible());
 }
 
@@ -482,26 +482,26 @@ void TestApp::pupilSelectionAndNext()
     for (const char *name : {"Іваненко Іван Іванович", "Петренко Марія Петрівна", "Сидоренко Олег"}) {
         Graduate p;
         p.fullName = QString::fromUtf8(name);
-        w->model().graduates.append(p);
+        w->document().graduates.append(p);
     }
-    w->fillPupilList();
-    QListWidget *list = w->pupilList();
+    w->fillGraduateList();
+    QListWidget *list = w->graduateList();
     QCOMPARE(list->count(), 3);
     QCOMPARE(list->item(1)->text(), QStringLiteral("Петренко Марія Петрівна"));
     QCOMPARE(w->viewState()->currentRow(), -1);
 
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
-    w->selectPupil(0);
+    w->selectGraduate(0);
     QCOMPARE(w->viewState()->currentRow(), 0);
     QCOMPARE(redraws.count(), 1);
 
     QAction *partial = w->action(QStringLiteral("acShowPartialPrintPanel"));
     partial->trigger();
-    w->selectNextPupil();
+    w->selectNextGraduate();
     QCOMPARE(w->viewState()->currentRow(), 1);
     QVERIFY(!partial->isChecked());
-    w->selectNextPupil();
-    w->selectNextPupil();
+    w->selectNextGraduate();
+    w->selectNextGraduate();
     QCOMPARE(list->currentRow(), 2);
     QCOMPARE(w->viewState()->currentRow(), 2);
 
@@ -537,9 +537,9 @@ void TestApp::fontApplyThenCancel()
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnCancel")), Qt::LeftButton);
     });
     w->action(QStringLiteral("mFont%1").arg(RoleSchool))->trigger();
-    QCOMPARE(w->model().fonts.font(RoleSchool).pointSize(), 20);
-    QCOMPARE(w->model().fonts.font(RoleSchool).family(), QStringLiteral("Times New Roman"));
-    QCOMPARE(w->model().fonts.font(RoleFullName).pointSize(), 13);
+    QCOMPARE(w->document().fonts.font(RoleSchool).pointSize(), 20);
+    QCOMPARE(w->document().fonts.font(RoleSchool).family(), QStringLiteral("Times New Roman"));
+    QCOMPARE(w->document().fonts.font(RoleFullName).pointSize(), 13);
     QCOMPARE(redraws.count(), 1);
 }
 
@@ -554,7 +554,7 @@ void TestApp::fontOk()
         QTest::mouseClick(dlg->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
     });
     w->action(QStringLiteral("mFont%1").arg(RoleFullName))->trigger();
-    const QFont &f = w->model().fonts.font(RoleFullName);
+    const QFont &f = w->document().fonts.font(RoleFullName);
     QCOMPARE(f.pointSize(), 16);
     QVERIFY(!f.bold());
     QVERIFY(f.italic());
@@ -572,9 +572,9 @@ void TestApp::restoreDefaultFonts_data()
 void TestApp::restoreDefaultFonts()
 {
     QFETCH(int, answer);
-    QFont big = w->model().fonts.font(RoleSubjectMark);
+    QFont big = w->document().fonts.font(RoleSubjectMark);
     big.setPointSize(30);
-    w->model().fonts.setFont(RoleSubjectMark, big);
+    w->document().fonts.setFont(RoleSubjectMark, big);
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     MessageBox::setNextAnswer(QMessageBox::StandardButton(answer));
     w->action(QStringLiteral("mDefaultFonts"))->trigger();
@@ -582,7 +582,7 @@ void TestApp::restoreDefaultFonts()
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Question);
     QCOMPARE(MessageBox::shown().first().text,
              QStringLiteral("Ви дійсно бажаєте повернути всі шрифти до налаштувань за замовчуванням?"));
-    QTEST(w->model().fonts.font(RoleSubjectMark).pointSize(), "sizeAfter");
+    QTEST(w->document().fonts.font(RoleSubjectMark).pointSize(), "sizeAfter");
     QCOMPARE(redraws.count(), 1);
 }
 

@@ -117,8 +117,8 @@ QString ribbonPage(const MainWindow &w)
 QStringList listItems(const MainWindow &w)
 {
     QStringList items;
-    for (int i = 0; i < w.pupilList()->count(); ++i)
-        items << w.pupilList()->item(i)->text();
+    for (int i = 0; i < w.graduateList()->count(); ++i)
+        items << w.graduateList()->item(i)->text();
     return items;
 }
 
@@ -209,9 +209,9 @@ void TestData::confirmSchoolLines()
 
     QCOMPARE(panel->isVisible(), !accepted);
     QCOMPARE(w.action(QStringLiteral("acSharedData"))->isChecked(), !accepted);
-    QCOMPARE(w.model().groupData.schoolLine1, accepted ? school1 : QString());
-    QCOMPARE(w.model().groupData.schoolLine2, accepted ? school2 : QString());
-    QCOMPARE(w.model().groupData.professionLine1, accepted ? QStringLiteral("Кухар") : QString());
+    QCOMPARE(w.document().groupData.schoolLine1, accepted ? school1 : QString());
+    QCOMPARE(w.document().groupData.schoolLine2, accepted ? school2 : QString());
+    QCOMPARE(w.document().groupData.professionLine1, accepted ? QStringLiteral("Кухар") : QString());
     if (accepted) {
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(w.helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
@@ -233,22 +233,22 @@ void TestData::cancelKeepsWhatTakesEffectAtOnce()
     sharedData->trigger();
     field<QLineEdit>(w, "edProfession1")->setText(QStringLiteral("Кухар"));
     QTest::mouseClick(sharedButton(w, "btnOK"), Qt::LeftButton);
-    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар"));
+    QCOMPARE(w.document().groupData.professionLine1, QStringLiteral("Кухар"));
 
     sharedData->trigger();
     const QDate begin(2014, 3, 5);
     field<QDateEdit>(w, "dtpBeginDate")->setDate(begin);
-    QCOMPARE(w.model().groupData.studyStart, begin);  // in force at once
+    QCOMPARE(w.document().groupData.studyStart, begin);  // in force at once
     field<QLineEdit>(w, "edProfession1")->setText(QStringLiteral("Кондитер"));
-    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар"));  // only on confirmation
+    QCOMPARE(w.document().groupData.professionLine1, QStringLiteral("Кухар"));  // only on confirmation
     field<QLineEdit>(w, "edDirector")->setText(QStringLiteral("Коваль О. П."));
     QTest::mouseClick(sharedButton(w, "btnCancel"), Qt::LeftButton);
 
     QVERIFY(!panel->isVisible());
     QVERIFY(!w.action(QStringLiteral("acSharedData"))->isChecked());
-    QCOMPARE(w.model().groupData.studyStart, begin);
-    QCOMPARE(w.model().groupData.director, QStringLiteral("Коваль О. П."));
-    QCOMPARE(w.model().groupData.professionLine1, QStringLiteral("Кухар"));
+    QCOMPARE(w.document().groupData.studyStart, begin);
+    QCOMPARE(w.document().groupData.director, QStringLiteral("Коваль О. П."));
+    QCOMPARE(w.document().groupData.professionLine1, QStringLiteral("Кухар"));
     QCOMPARE(field<QLineEdit>(w, "edProfession1")->text(), QStringLiteral("Кондитер"));
 }
 
@@ -265,7 +265,7 @@ void TestData::backPanelTogglesWithoutChangingValues()
     // The back-page data are in force as they are typed.
     setQualification(w, {QStringLiteral("Кухар"), QString(), QStringLiteral("3 розряду")});
     field<QLineEdit>(w, "edGolova")->setText(QStringLiteral("Петренко П. П."));
-    const GroupData before = w.model().groupData;
+    const GroupData before = w.document().groupData;
     QCOMPARE(before.qualificationLines, QStringList({"Кухар", "", "3 розряду"}));
     QCOMPARE(before.commissionHead, QStringLiteral("Петренко П. П."));
 
@@ -273,8 +273,8 @@ void TestData::backPanelTogglesWithoutChangingValues()
     QVERIFY(!back->isVisible());
     QTest::mouseClick(sharedButton(w, "btnBackSharedData"), Qt::LeftButton);
     QVERIFY(back->isVisible());
-    QCOMPARE(w.model().groupData.qualificationLines, before.qualificationLines);
-    QCOMPARE(w.model().groupData.commissionHead, before.commissionHead);
+    QCOMPARE(w.document().groupData.qualificationLines, before.qualificationLines);
+    QCOMPARE(w.document().groupData.commissionHead, before.commissionHead);
     QCOMPARE(qualificationLines(w), before.qualificationLines);
 }
 
@@ -287,7 +287,7 @@ void TestData::firstStartAndRestart()
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(dataDirFiles(), QStringList());
-        QCOMPARE(w.model().groupData.studyStart, QDate::currentDate());
+        QCOMPARE(w.document().groupData.studyStart, QDate::currentDate());
         QVERIFY(w.findChild<QCheckBox *>("cbAutoNext")->isChecked());
         QVERIFY(w.findChild<QCheckBox *>("cbAutoCheckUpdate")->isChecked());
         QVERIFY(!w.action("mDpaAfterSubjects")->isChecked());
@@ -302,12 +302,12 @@ void TestData::firstStartAndRestart()
         QTest::mouseClick(sharedButton(w, "btnOK"), Qt::LeftButton);
         QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
 
-        bigName = w.model().fonts.font(RoleFullName);
+        bigName = w.document().fonts.font(RoleFullName);
         bigName.setPointSize(16);
-        w.model().fonts.setFont(RoleFullName, bigName);
+        w.document().fonts.setFont(RoleFullName, bigName);
         w.findChild<QCheckBox *>("cbAutoNext")->setChecked(false);
         w.action("mDpaAfterSubjects")->trigger();
-        w.setLastFileName(QStringLiteral("/nowhere/Canon.blf"));
+        w.setLayoutFileName(QStringLiteral("/nowhere/Canon.blf"));
         QVERIFY(w.close());
     }
     QCOMPARE(dataDirFiles(), QStringList({"common.dat"}));
@@ -315,7 +315,7 @@ void TestData::firstStartAndRestart()
     MainWindow again;
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
-    const GroupData &s = again.model().groupData;
+    const GroupData &s = again.document().groupData;
     QCOMPARE(s.studyStart, QDate(2021, 9, 1));
     QCOMPARE(s.schoolLine1, QStringLiteral("Вищому професійному училищі \"Лідер\""));
     QCOMPARE(field<QLineEdit>(again, "edSchool2")->text(), QStringLiteral("м. Києва"));
@@ -323,10 +323,10 @@ void TestData::firstStartAndRestart()
     QCOMPARE(field<QLineEdit>(again, "edProfession1")->text(), QStringLiteral("Кухар; кондитер"));
     QCOMPARE(s.qualificationLines, QStringList({"Кухар 4 розряду", "кондитер"}));
     QCOMPARE(field<QLineEdit>(again, "edGolova")->text(), QStringLiteral("Бондар І. В."));
-    QCOMPARE(again.model().fonts.font(RoleFullName).pointSize(), 16);
+    QCOMPARE(again.document().fonts.font(RoleFullName).pointSize(), 16);
     QVERIFY(!again.findChild<QCheckBox *>("cbAutoNext")->isChecked());
     QVERIFY(again.action("mDpaAfterSubjects")->isChecked());
-    QCOMPARE(again.lastFileName(), QStringLiteral("/nowhere/Canon.blf"));
+    QCOMPARE(again.layoutFileName(), QStringLiteral("/nowhere/Canon.blf"));
 }
 
 void TestData::backDataRoundTrip_data()
@@ -365,15 +365,15 @@ void TestData::backDataRoundTrip()
     setQualification(w, {"інше"});
     field<QLineEdit>(w, "edGolova")->clear();
     field<QLineEdit>(w, "edDirector")->clear();
-    QCOMPARE(w.model().groupData.director, QString());
+    QCOMPARE(w.document().groupData.director, QString());
     QSignalSpy redraws(w.preview(), &PreviewView::redrawn);
     FileDialog::setNextFileName(saved);
     w.action("acOpenBackData")->trigger();
     QCOMPARE(qualificationLines(w), reopened);
-    QCOMPARE(w.model().groupData.qualificationLines, reopened);
-    QCOMPARE(w.model().groupData.commissionHead, QStringLiteral("Бондар І. В."));
+    QCOMPARE(w.document().groupData.qualificationLines, reopened);
+    QCOMPARE(w.document().groupData.commissionHead, QStringLiteral("Бондар І. В."));
     QCOMPARE(field<QLineEdit>(w, "edDirector")->text(), QStringLiteral("Коваль О. П."));
-    QCOMPARE(w.model().groupData.director, QStringLiteral("Коваль О. П."));
+    QCOMPARE(w.document().groupData.director, QStringLiteral("Коваль О. П."));
     QVERIFY(redraws.count() >= 1);
     QVERIFY(MessageBox::shown().isEmpty());
 }
@@ -396,7 +396,7 @@ void TestData::backDataFromAnOldInstallation()
     w.action("acOpenBackData")->trigger();
     QCOMPARE(qualificationLines(w), QStringList({"Оператор комп'ютерного набору", "II категорії", "", "", ""}));
     QCOMPARE(field<QLineEdit>(w, "edGolova")->text(), QString());
-    QCOMPARE(w.model().groupData.commissionHead, QString());
+    QCOMPARE(w.document().groupData.commissionHead, QString());
 }
 
 void TestData::backDataReplacesAnEarlierSet()
@@ -416,7 +416,7 @@ void TestData::backDataReplacesAnEarlierSet()
     w.action("acOpenBackData")->trigger();
     // Nothing of the earlier group's qualification comes back.
     QCOMPARE(qualificationLines(w), QStringList({"B1", "B2", "", "", ""}));
-    QCOMPARE(w.model().groupData.qualificationLines, QStringList({"B1", "B2", "", "", ""}));
+    QCOMPARE(w.document().groupData.qualificationLines, QStringList({"B1", "B2", "", "", ""}));
 }
 
 void TestData::backDataCommandsFollowTheSide()
@@ -434,7 +434,7 @@ void TestData::backDataCommandsFollowTheSide()
     field<QLineEdit>(w, "edDirector")->setText(QStringLiteral("Коваль"));
     w.action("acOpenBackData")->trigger();
     QCOMPARE(field<QLineEdit>(w, "edDirector")->text(), QStringLiteral("Коваль"));
-    QCOMPARE(w.model().groupData.director, QStringLiteral("Коваль"));
+    QCOMPARE(w.document().groupData.director, QStringLiteral("Коваль"));
 }
 
 void TestData::backDataUnwritable()
@@ -459,7 +459,7 @@ void TestData::windowImportFromDropAndCommandLine()
         QCOMPARE(w.importedFileName(), QString());
         w.show();
         QTRY_COMPARE(w.importedFileName(), testDataPath("graduates.ods"));
-        QCOMPARE(w.pupilList()->count(), 3);
+        QCOMPARE(w.graduateList()->count(), 3);
     }
     // Two sheets dropped at once: only the first is imported.
     auto w = shownWindow();
@@ -492,11 +492,11 @@ void TestData::windowImport()
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
     QCOMPARE(listItems(*w),
              QStringList({"Іваненко Петро Олексійович", "Коваль Марія Петрівна", "Сидоренко-Бойко_Анна Іванівна"}));
-    QCOMPARE(w->pupilList()->currentRow(), 0);
+    QCOMPARE(w->graduateList()->currentRow(), 0);
     QCOMPARE(w->viewState()->currentRow(), 0);
-    QCOMPARE(w->model().subjectNames.size(), 4);
-    QCOMPARE(w->model().attestationNames.size(), 2);
-    QCOMPARE(w->model().graduates.at(1).marks.at(0), QStringLiteral("   "));
+    QCOMPARE(w->document().subjectNames.size(), 4);
+    QCOMPARE(w->document().attestationNames.size(), 2);
+    QCOMPARE(w->document().graduates.at(1).marks.at(0), QStringLiteral("   "));
     QCOMPARE(w->importedFileName(), first);
     QCOMPARE(w->windowTitle(), MainWindow::windowCaption(QString(), first));
     QVERIFY(w->windowTitle().contains(QStringLiteral("\"graduates\"")));
@@ -512,17 +512,17 @@ void TestData::windowImport()
     w->openFile(second);
     QVERIFY(ended.wait());
     QCOMPARE(listItems(*w), QStringList {"Перший Учень"});
-    QVERIFY(w->model().subjectNames.isEmpty());
-    QCOMPARE(w->model().graduates.size(), 1);
-    QVERIFY(w->model().graduates.at(0).marks.isEmpty());
+    QVERIFY(w->document().subjectNames.isEmpty());
+    QCOMPARE(w->document().graduates.size(), 1);
+    QVERIFY(w->document().graduates.at(0).marks.isEmpty());
     QCOMPARE(w->importedFileName(), second);
     QVERIFY(w->windowTitle().contains(QStringLiteral("\"no_subjects\"")));
 
     // A sheet without graduates empties the list; printing stays enabled.
     w->openFile(testDataPath("empty_b3.xlsx"));
     QVERIFY(ended.wait());
-    QCOMPARE(w->pupilList()->count(), 0);
-    QVERIFY(w->model().graduates.isEmpty());
+    QCOMPARE(w->graduateList()->count(), 0);
+    QVERIFY(w->document().graduates.isEmpty());
     QCOMPARE(w->viewState()->currentRow(), -1);
     QVERIFY(w->action(QStringLiteral("acPrint"))->isEnabled());
     QVERIFY(MessageBox::shown().isEmpty());
@@ -536,7 +536,7 @@ void TestData::windowImport()
     QTest::qWait(100);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(w->importedFileName(), first);
-    QCOMPARE(w->pupilList()->count(), 3);
+    QCOMPARE(w->graduateList()->count(), 3);
     QVERIFY(!importer(*w)->isRunning());
 }
 
@@ -564,8 +564,8 @@ void TestData::windowImportFailureKeepsList()
     QCOMPARE(MessageBox::shown().first().icon, MessageBox::Error);
     QVERIFY(MessageBox::shown().first().text.contains(QDir::toNativeSeparators(testDataPath(file))));
     QCOMPARE(listItems(*w), before);
-    QCOMPARE(w->model().graduates.size(), 3);
-    QCOMPARE(w->model().subjectNames.size(), 4);
+    QCOMPARE(w->document().graduates.size(), 3);
+    QCOMPARE(w->document().subjectNames.size(), 4);
     QCOMPARE(w->importedFileName(), good);
     QCOMPARE(w->windowTitle(), MainWindow::windowCaption(QString(), good));
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
@@ -590,7 +590,7 @@ void TestData::windowManyMarksMenu()
     QVERIFY(importSheet(*w, testDataPath(file)));
     QTEST(closer.shown, "menus");
     // The import went on once the menu closed.
-    QCOMPARE(w->pupilList()->currentRow(), 0);
+    QCOMPARE(w->graduateList()->currentRow(), 0);
     QCOMPARE(w->importedFileName(), testDataPath(file));
 }
 
@@ -610,7 +610,7 @@ void TestData::windowStopBeforeReading()
     QVERIFY(ended.wait());
     QCOMPARE(ended.first().first().toBool(), false);
 
-    QCOMPARE(w->pupilList()->count(), 3);
+    QCOMPARE(w->graduateList()->count(), 3);
     QCOMPARE(w->importedFileName(), testDataPath("graduates.xls"));
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
     QCOMPARE(ribbonPage(*w), QStringLiteral("tshData"));  // a stop leaves the page alone

@@ -228,7 +228,7 @@ void TestLayout::startWindow(const QString &lastFileName)
     QVERIFY(SettingsStore::save(GroupData(), FieldFonts(), remembered));
     w = std::make_unique<MainWindow>();
     dlg = new LayoutDialog(w.get());
-    w->setSettingsDialog(dlg);
+    w->setLayoutDialog(dlg);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QVERIFY(editor()->line(LineId::IssueYear));
@@ -940,7 +940,7 @@ void TestLayout::firstStartWithoutLayoutFile()
 
     QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 16);
     QCOMPARE(line(LineId::Qualification1)->lengthMm(), 35);
-    QVERIFY(sameLayout(w->model().layout, BlankLayout::firstStart()));
+    QVERIFY(sameLayout(w->document().layout, BlankLayout::firstStart()));
     QVERIFY(!w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled());
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Налаштування макету бланка Додатку: \"За замовчуванням\""));
 
@@ -955,7 +955,7 @@ void TestLayout::firstStartWithoutLayoutFile()
     QCOMPARE(line(LineId::Number)->yMm(), 23.0);
     QCOMPARE(line(LineId::School2)->xMm(), 6);
     QCOMPARE(line(LineId::LeftLastRow)->yMm(), 138.0);
-    QCOMPARE(w->model().layout.x(LineId::School2), 6);
+    QCOMPARE(w->document().layout.x(LineId::School2), 6);
     field("edSeriaX")->setText(QStringLiteral("30"));
     dlg->applyFields();
     const int zoomed = w->preview()->mapping().toPixelsX(30);
@@ -987,7 +987,7 @@ void TestLayout::startWithRememberedFile()
     }
     startWindow(path);
     QCOMPARE(w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled(), exists);
-    QCOMPARE(w->lastFileName(), path);
+    QCOMPARE(w->layoutFileName(), path);
     const QString name = QFileInfo(path).completeBaseName();
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"%1\"").arg(name));
     if (exists) {
@@ -995,10 +995,10 @@ void TestLayout::startWithRememberedFile()
         QCOMPARE(line(LineId::Series)->yMm(), 24.0);
         QCOMPARE(field("edSeriaY")->text(), QStringLiteral("24"));
         QCOMPARE(dlg->pageWidthField()->text(), QStringLiteral("211"));
-        QVERIFY(sameLayout(w->model().layout, BlankLayout::fromFile(path)));
+        QVERIFY(sameLayout(w->document().layout, BlankLayout::fromFile(path)));
     } else {
         QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 16);
-        QVERIFY(sameLayout(w->model().layout, BlankLayout::firstStart()));
+        QVERIFY(sameLayout(w->document().layout, BlankLayout::firstStart()));
     }
 }
 
@@ -1028,7 +1028,7 @@ void TestLayout::typingAndApplyingMovesLinesAndRefreshesCaption()
     QCOMPARE(line(LineId::Number)->yMm(), 25.5);
     QCOMPARE(line(LineId::StudyEndDay)->xMm(), 40);
     QCOMPARE(line(LineId::Series)->y(), w->preview()->mapping().toPixelsY(25.5) - 4);
-    QCOMPARE(w->model().layout.y(LineId::Number), 25.5);
+    QCOMPARE(w->document().layout.y(LineId::Number), 25.5);
     // The window follows only after the dialog's handler has returned.
     QCOMPARE(redraws.count(), 0);
     QCOMPARE(w->windowTitle(), QStringLiteral("stale"));
@@ -1056,16 +1056,16 @@ void TestLayout::applyWithoutFileAsksForOne()
     QVERIFY(!dlg->applyAndSave());
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
     QCOMPARE(line(LineId::FullName1)->xMm(), 5);  // nothing applied
-    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(w->layoutFileName().isEmpty());
     QTRY_COMPARE(redraws.count(), 1);  // the window still redraws
 
     const QString path = dir.filePath(QStringLiteral("Epson L805"));  // the extension is added
     FileDialog::setNextFileName(path);
     QVERIFY(dlg->applyAndSave());
-    QCOMPARE(w->lastFileName(), path + QStringLiteral(".blf"));
+    QCOMPARE(w->layoutFileName(), path + QStringLiteral(".blf"));
     QCOMPARE(line(LineId::FullName1)->xMm(), 9);
     QCOMPARE(line(LineId::School2)->xMm(), 9);
-    QCOMPARE(w->model().layout.centreXmm, 58);
+    QCOMPARE(w->document().layout.centreXmm, 58);
     QVERIFY(QFile::exists(path + QStringLiteral(".blf")));
     QTRY_COMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"Epson L805\""));
     QCOMPARE(dlg->windowTitle(), QStringLiteral("Налаштування макету бланка Додатку: \"Epson L805\""));
@@ -1098,7 +1098,7 @@ void TestLayout::readOnlyLayoutFileGivesErrorAndAppRuns()
     const QString other = dir.filePath(QStringLiteral("copy.blf"));
     FileDialog::setNextFileName(other);
     QVERIFY(dlg->saveAs());
-    QCOMPARE(w->lastFileName(), other);
+    QCOMPARE(w->layoutFileName(), other);
     QCOMPARE(BlankLayout::fromFile(other).y(LineId::Qualification4), 60.0);
     QVERIFY(w->isVisible());
 }
@@ -1119,13 +1119,13 @@ void TestLayout::restoreDefaults()
     QCOMPARE(MessageBox::shown().constFirst().text, QStringLiteral("Встановлено налаштування макету за замовчуванням"));
     QVERIFY(!dlg->isVisible());
     QCOMPARE(dlg->result(), int(QDialog::Accepted));
-    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(w->layoutFileName().isEmpty());
     QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15);
     QCOMPARE(line(LineId::Qualification1)->lengthMm(), 30);
     QCOMPARE(line(LineId::Series)->yMm(), 22.0);
     QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
     QCOMPARE(dlg->pageWidthField()->text(), QStringLiteral("210"));
-    QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
+    QVERIFY(sameLayout(w->document().layout, BlankLayout::defaults()));
     QTRY_COMPARE(redraws.count(), 1);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
     QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 24.0);  // the file is left alone
@@ -1139,12 +1139,12 @@ void TestLayout::openAndSaveAs()
 
     FileDialog::setNextFileName(QString());
     QVERIFY(!dlg->openLayout());
-    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(w->layoutFileName().isEmpty());
 
     const QString source = copyFixture(dir, QStringLiteral("layout_cp1251.blf"));
     FileDialog::setNextFileName(source);
     QVERIFY(dlg->openLayout());
-    QCOMPARE(w->lastFileName(), source);
+    QCOMPARE(w->layoutFileName(), source);
     QCOMPARE(line(LineId::Director)->yMm(), 83.5);
     QCOMPARE(line(LineId::Director)->lengthMm(), 52);
     QCOMPARE(field("edDirectorY")->text(), QStringLiteral("83,5"));
@@ -1160,10 +1160,10 @@ void TestLayout::openAndSaveAs()
     const QString copy = dir.filePath(QStringLiteral("copy.blf"));
     FileDialog::setNextFileName(copy);
     QVERIFY(dlg->saveAs());
-    QCOMPARE(w->lastFileName(), copy);
+    QCOMPARE(w->layoutFileName(), copy);
     QCOMPARE(line(LineId::Director)->xMm(), 40);
     const BlankLayout saved = BlankLayout::fromFile(copy);
-    QVERIFY(sameLayout(saved, w->model().layout));
+    QVERIFY(sameLayout(saved, w->document().layout));
     QCOMPARE(saved.x(LineId::Director), 40);
     QCOMPARE(BlankLayout::fromFile(source).x(LineId::Director), 36);
 }
@@ -1180,13 +1180,13 @@ void TestLayout::pageFieldsTakeDigitsOnly()
     QTest::keyClicks(width, QStringLiteral("-2a9,7"));
     QCOMPARE(width->text(), QStringLiteral("297"));
     dlg->applyFields();
-    QCOMPARE(w->model().layout.pageWidth, 297);
+    QCOMPARE(w->document().layout.pageWidth, 297);
 
     width->clear();
     QTest::keyClicks(dlg->pageHeightField(), QStringLiteral("x"));
     dlg->applyFields();
-    QCOMPARE(w->model().layout.pageWidth, 210);
-    QCOMPARE(w->model().layout.pageHeight, 148);
+    QCOMPARE(w->document().layout.pageWidth, 210);
+    QCOMPARE(w->document().layout.pageHeight, 148);
     dlg->displayValues();
     QCOMPARE(width->text(), QStringLiteral("210"));
 }
@@ -1198,7 +1198,7 @@ void TestLayout::droppedLayoutFileIsOpened()
     QSignalSpy redraws(w->preview(), &PreviewView::redrawn);
     const QString path = copyFixture(dir, QStringLiteral("layout_comma.blf"));
     w->openFile(path);
-    QCOMPARE(w->lastFileName(), path);
+    QCOMPARE(w->layoutFileName(), path);
     QVERIFY(w->action(QStringLiteral("acRestoreDefaultBlank"))->isEnabled());
     QCOMPARE(line(LineId::Series)->yMm(), 22.5);
     QCOMPARE(line(LineId::LeftLastRow)->yMm(), 136.5);
@@ -1224,12 +1224,12 @@ void TestLayout::selectLineAndRescale()
     QVERIFY(!day->isActive());
 
     // The lines follow the zoom the track bar sets.
-    const BlankLayout before = w->model().layout;
+    const BlankLayout before = w->document().layout;
     auto *bar = w->findChild<QSlider *>(QStringLiteral("ZoomTrackBar"));
     bar->setValue(100);
     QTest::mouseRelease(bar, Qt::LeftButton);
     QCOMPARE(w->preview()->mapping().zoomFactor(), 1.0f);
-    QVERIFY(sameLayout(w->model().layout, before));
+    QVERIFY(sameLayout(w->document().layout, before));
     QCOMPARE(seria->geometry(), QRect(113, 79, 38, 9));
     QCOMPARE(line(LineId::RegistrationNumber)->geometry(), QRect(208, 457, 132, 9));
 }
@@ -1423,8 +1423,8 @@ void TestLayout::dragRules()
     }
     QCOMPARE(undoSteps(), 1);
     // The model the printer draws from holds the same values as the controls.
-    QCOMPARE(w->model().layout.x(LineId(lineId)), x);
-    QCOMPARE(w->model().layout.y(LineId(lineId)), y);
+    QCOMPARE(w->document().layout.x(LineId(lineId)), x);
+    QCOMPARE(w->document().layout.y(LineId(lineId)), y);
 }
 
 void TestLayout::arrowKeys_data()
@@ -1576,7 +1576,7 @@ void TestLayout::undoStepByStep()
     pressKey(Qt::Key_Up);
     QVERIFY(act("acUndo")->isEnabled());
     auto *fresh = new LayoutDialog(w.get());
-    w->setSettingsDialog(fresh);
+    w->setLayoutDialog(fresh);
     QCOMPARE(editor()->undoStack()->count(), 0);
     QVERIFY(!act("acUndo")->isEnabled());
     QCOMPARE(editor()->dialog(), fresh);
@@ -1627,7 +1627,7 @@ void TestLayout::saveCommand()
     FileDialog::setNextFileName(QString());
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(FileDialog::lastFilter(), QStringLiteral("Файли макетів бланків (*.blf)|*.blf"));
-    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(w->layoutFileName().isEmpty());
     QVERIFY(unsavedShown());
 
     // A click on the reminder saves.
@@ -1635,7 +1635,7 @@ void TestLayout::saveCommand()
     FileDialog::setNextFileName(path);
     auto *label = w->findChild<QLabel *>(QStringLiteral("lblModified"));
     QTest::mouseClick(label, Qt::LeftButton);
-    QCOMPARE(w->lastFileName(), path);
+    QCOMPARE(w->layoutFileName(), path);
     QCOMPARE(BlankLayout::fromFile(path).y(LineId::Series), 21.8);
     QVERIFY(!unsavedShown());
     QVERIFY(w->statusPanel(1)->text().isEmpty());
@@ -1678,8 +1678,8 @@ void TestLayout::restoreDefaultsCommand()
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().constFirst().icon, MessageBox::Information);
     QCOMPARE(MessageBox::shown().constFirst().text, QStringLiteral("Встановлені налаштування макету за замовчуванням"));
-    QVERIFY(w->lastFileName().isEmpty());
-    QVERIFY(sameLayout(w->model().layout, BlankLayout::defaults()));
+    QVERIFY(w->layoutFileName().isEmpty());
+    QVERIFY(sameLayout(w->document().layout, BlankLayout::defaults()));
     QCOMPARE(line(LineId::TopGenderEnding)->xMm(), 15);
     QCOMPARE(field("edTopGenderX")->text(), QStringLiteral("15"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"За замовчуванням\""));
@@ -1709,7 +1709,7 @@ void TestLayout::openCommand()
     // Cancelled: the window refreshes all the same.
     FileDialog::setNextFileName(QString());
     act("acOpenBlank")->trigger();
-    QVERIFY(w->lastFileName().isEmpty());
+    QVERIFY(w->layoutFileName().isEmpty());
     QVERIFY(act("acRestoreDefaultBlank")->isEnabled());
     QCOMPARE(rebuilds.count(), 1);
     QCOMPARE(redraws.count(), 1);
@@ -1717,7 +1717,7 @@ void TestLayout::openCommand()
     const QString path = copyFixture(dir, QStringLiteral("layout_comma.blf"));
     FileDialog::setNextFileName(path);
     act("acOpenBlank")->trigger();
-    QCOMPARE(w->lastFileName(), path);
+    QCOMPARE(w->layoutFileName(), path);
     QCOMPARE(seria->yMm(), 22.5);
     QCOMPARE(line(LineId::LeftLastRow)->yMm(), 136.5);
     QCOMPARE(w->windowTitle(), QStringLiteral("Бланкар 4.1 - Налаштування макету: \"layout_comma\""));

@@ -71,13 +71,13 @@ void TestNoPrinter::init()
 
 void TestNoPrinter::printSaysNoPrinterIsInstalled()
 {
-    Document &m = w->model();
+    Document &m = w->document();
     m.subjectNames = {QStringLiteral("Математика"), QStringLiteral("Фізика")};
     m.graduates = {sampleGraduate(),
                    sampleGraduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"),
                                   QStringLiteral("10000002"), QStringLiteral("2"))};
-    w->fillPupilList();
-    w->selectPupil(0);
+    w->fillGraduateList();
+    w->selectGraduate(0);
     w->action(QStringLiteral("acPrint"))->setEnabled(true);
     auto *panel = w->findChild<QWidget *>(QStringLiteral("WaitPanel"));
     auto *preview = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
@@ -92,10 +92,10 @@ void TestNoPrinter::printSaysNoPrinterIsInstalled()
              qPrintable(MessageBox::shown().constFirst().text));
     QCOMPARE(panelShown.shown, 1);
     QVERIFY(!panel->isVisible());
-    QCOMPARE(w->pupilList()->currentRow(), 0);
+    QCOMPARE(w->graduateList()->currentRow(), 0);
     QCOMPARE(preview->image(), previewBefore);
     // Drawing goes to the preview again, and printing to a file still works.
-    w->selectPupil(1);
+    w->selectGraduate(1);
     QVERIFY(preview->image() != previewBefore);
     const QString pdf = tmp->filePath(QStringLiteral("page.pdf"));
     auto *controller = w->findChild<PrintController *>();

@@ -474,11 +474,11 @@ void TestPreview::windowWheelOverOtherControls()
     w->preview()->setZoom(1.0f);
     // Over the graduate list too the window zooms by one step a notch; the
     // event travels up through the list to the window and counts once.
-    sendWheel(w->pupilList()->viewport(), 120, Qt::ControlModifier);
+    sendWheel(w->graduateList()->viewport(), 120, Qt::ControlModifier);
     QVERIFY(nearly(w->preview()->zoom(), 1.01f));
     sendWheel(w->findChild<QWidget *>(QStringLiteral("lblHelp1")), -120, Qt::ControlModifier);
     QVERIFY(nearly(w->preview()->zoom(), 1.0f));
-    sendWheel(w->pupilList()->viewport(), 120, Qt::NoModifier);
+    sendWheel(w->graduateList()->viewport(), 120, Qt::NoModifier);
     QVERIFY(nearly(w->preview()->zoom(), 1.0f));
 }
 
@@ -516,12 +516,12 @@ void TestPreview::windowStoresTypedAttestation()
 {
     auto w = shownWindow();
     QVERIFY(w);
-    Document &m = w->model();
+    Document &m = w->document();
     m.subjectNames = {QStringLiteral("Математика")};
     m.attestationNames = {QStringLiteral("Теорія"), QStringLiteral("Практика")};
     m.graduates = {graduateToType()};
-    w->fillPupilList();
-    w->selectPupil(0);
+    w->fillGraduateList();
+    w->selectGraduate(0);
     auto *data = w->findChild<PreviewLayer *>(QStringLiteral("ImgPreview"));
     auto *field = w->findChild<QPlainTextEdit *>(QStringLiteral("mmDPA"));
 
@@ -541,8 +541,8 @@ void TestPreview::windowStoresTypedAttestation()
 
     // The field's text stays for the next graduate: two clicks store it there.
     m.graduates.append(graduateToType());
-    w->fillPupilList();
-    w->selectPupil(1);
+    w->fillGraduateList();
+    w->selectGraduate(1);
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseClick(data, Qt::LeftButton, {}, QPoint(50, 50));
     QCOMPARE(m.graduates[1].attestationResults, QStringList({"Теорія - добре", "Практика - відмінно"}));
@@ -553,8 +553,8 @@ void TestPreview::schoolLinesWhileTyping()
     auto w = shownWindow();
     QVERIFY(w);
     const PreviewView &view = *w->preview();
-    const double y1 = w->model().layout.y(LineId::School1);
-    const int cx = w->model().layout.centreXmm;
+    const double y1 = w->document().layout.y(LineId::School1);
+    const int cx = w->document().layout.centreXmm;
     QCOMPARE(darkest(view, cx - 30, cx + 30, y1 - 4, y1), 255);
     w->action(QStringLiteral("acSharedData"))->trigger();
     auto *ed = w->findChild<SharedDataPanel *>()->findChild<QLineEdit *>(QStringLiteral("edSchool1"));
@@ -567,7 +567,7 @@ void TestPreview::schoolLinesWhileTyping()
     QVERIFY(darkest(view, cx - 15, cx - 1, y1 - 4, y1) < 100);
     QVERIFY(darkest(view, cx + 1, cx + 15, y1 - 4, y1) < 100);
     QCOMPARE(darkest(view, cx - 45, cx - 30, y1 - 4, y1), 255);
-    QCOMPARE(w->model().groupData.schoolLine1, QString());
+    QCOMPARE(w->document().groupData.schoolLine1, QString());
 
     // Cancel brings back what the store holds: nothing.
     QTest::mouseClick(w->findChild<SharedDataPanel *>()->findChild<QPushButton *>(QStringLiteral("btnCancel")),

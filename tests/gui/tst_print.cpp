@@ -165,7 +165,7 @@ void TestPrint::init()
 // selected and drawn, the print commands enabled.
 void TestPrint::loadGroup()
 {
-    Document &m = w->model();
+    Document &m = w->document();
     m.subjectNames = {QStringLiteral("Математика"), QStringLiteral("Фізика")};
     m.attestationNames = {QStringLiteral("Кваліфікаційна атестація")};
     m.graduates = {graduate(QStringLiteral("Іваненко Іван Іванович"), QStringLiteral("ч"), QStringLiteral("10000001"),
@@ -179,8 +179,8 @@ void TestPrint::loadGroup()
     m.groupData.qualificationLines = {QStringLiteral("слюсар")};
     m.groupData.commissionHead = QStringLiteral("Коваль");
     m.groupData.director = QStringLiteral("Мельник");
-    w->fillPupilList();
-    w->selectPupil(0);
+    w->fillGraduateList();
+    w->selectGraduate(0);
     w->action(QStringLiteral("acPrint"))->setEnabled(true);
     w->action(QStringLiteral("acSelectPrinter"))->setEnabled(true);
 }
@@ -306,20 +306,20 @@ void TestPrint::panelClosesAndKeepsTheSwitches()
     Graduate a, b;
     a.fullName = QStringLiteral("Іваненко Іван");
     b.fullName = QStringLiteral("Петренко Петро");
-    w->model().graduates = {a, b};
-    w->fillPupilList();
-    w->selectPupil(0);
+    w->document().graduates = {a, b};
+    w->fillGraduateList();
+    w->selectGraduate(0);
     QTest::qWait(10);  // the selection change of the program settles before the user's click
     openPanel();
     clickBox(w->partialPrintPanel()->findChild<QCheckBox *>(QStringLiteral("cbPrintFIO")));
     if (how == QLatin1String("close"))
         QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("btnHidePartialPrintPanel")), Qt::LeftButton);
     else if (how == QLatin1String("graduate"))
-        QTest::mouseClick(w->pupilList()->viewport(), Qt::LeftButton, {},
-                          w->pupilList()->visualItemRect(w->pupilList()->item(1)).center());
+        QTest::mouseClick(w->graduateList()->viewport(), Qt::LeftButton, {},
+                          w->graduateList()->visualItemRect(w->graduateList()->item(1)).center());
     else if (how == QLatin1String("same graduate"))
-        QTest::mouseClick(w->pupilList()->viewport(), Qt::LeftButton, {},
-                          w->pupilList()->visualItemRect(w->pupilList()->item(0)).center());
+        QTest::mouseClick(w->graduateList()->viewport(), Qt::LeftButton, {},
+                          w->graduateList()->visualItemRect(w->graduateList()->item(0)).center());
     else if (how == QLatin1String("preview"))
         QTest::mouseClick(dataLayer(), Qt::LeftButton, {}, QPoint(20, 20));
     else
@@ -384,7 +384,7 @@ void TestPrint::previewLosesASwitchedOffGroup()
     QFETCH(bool, back);
     QFETCH(int, line);
     loadGroup();
-    const BlankLayout &lay = w->model().layout;
+    const BlankLayout &lay = w->document().layout;
     const LineId id = LineId(line);
     // Centred texts stand around the name's centre, the others start at their line.
     const bool centred = id == LineId::FullName1 || id == LineId::School1;
@@ -462,7 +462,7 @@ void TestPrint::printedPageHoldsOnlyTheData()
         QVERIFY2(!wordTexts(words).contains(grey), qPrintable(grey));
     const PdfWord *found = findWord(words, word);
     QVERIFY2(found, qPrintable(wordTexts(words).join(QLatin1Char(' '))));
-    const BlankLayout &lay = w->model().layout;
+    const BlankLayout &lay = w->document().layout;
     const LineId id = LineId(line);
     if (dx == -1)
         QCOMPARE_MM(found->centre(), double(lay.centreXmm), 0.2);
@@ -554,9 +554,9 @@ void TestPrint::emptyAttestationQuestion()
     QFETCH(bool, printed);
     loadGroup();
     // Attestation results to be typed, none typed yet; the preview shows the empty lines.
-    w->model().graduates[0].attestationResults.clear();
-    w->selectPupil(0);
-    QCOMPARE(BlankRenderer(w->model()).examine(controller()->currentRequest()).attestation, AttestationEntry::Empty);
+    w->document().graduates[0].attestationResults.clear();
+    w->selectGraduate(0);
+    QCOMPARE(BlankRenderer(w->document()).examine(controller()->currentRequest()).attestation, AttestationEntry::Empty);
     if (!marks)
         w->action(QStringLiteral("acPrintMarks"))->trigger();
     if (back)
@@ -581,7 +581,7 @@ void TestPrint::emptyAttestationQuestion()
     if (printed)
         QCOMPARE(watch.statusShown, QStringLiteral("Виведення на друк..."));
     QVERIFY(!watch.panel->isVisible());
-    QCOMPARE(w->pupilList()->currentRow(), printed ? 1 : 0);
+    QCOMPARE(w->graduateList()->currentRow(), printed ? 1 : 0);
 }
 
 void TestPrint::autoAdvance_data()
@@ -600,7 +600,7 @@ void TestPrint::autoAdvance()
     QFETCH(int, start);
     QFETCH(int, after);
     loadGroup();
-    w->selectPupil(start);
+    w->selectGraduate(start);
     w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->setChecked(autoNext);
     QCOMPARE(controller()->autoAdvance(), autoNext);
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
@@ -612,8 +612,8 @@ void TestPrint::autoAdvance()
     QCOMPARE(advance.count(), autoNext ? 1 : 0);
 
     // The page is the graduate who was selected when printing began.
-    QVERIFY(wordTexts(pdfWords(pdf)).contains(w->model().graduates.at(start).number));
-    QCOMPARE(w->pupilList()->currentRow(), after);
+    QVERIFY(wordTexts(pdfWords(pdf)).contains(w->document().graduates.at(start).number));
+    QCOMPARE(w->graduateList()->currentRow(), after);
     QCOMPARE(w->viewState()->currentRow(), after);
     // Only moving on redraws the preview; the job itself draws on paper only.
     QCOMPARE(redraws.count(), after != start ? 1 : 0);
@@ -646,7 +646,7 @@ void TestPrint::printDialog()
     QVERIFY(waitUntilIdle());
     QCOMPARE(PrintDialog::shownCount(), 1);
     QCOMPARE(QFileInfo::exists(pdf), confirmed);
-    QCOMPARE(w->pupilList()->currentRow(), confirmed ? 1 : 0);
+    QCOMPARE(w->graduateList()->currentRow(), confirmed ? 1 : 0);
     if (!confirmed)
         return;
     const PdfInfo info = pdfInfo(pdf);
@@ -660,7 +660,7 @@ void TestPrint::printDialog()
     QVERIFY(waitUntilIdle());
     QCOMPARE(PrintDialog::shownCount(), 1);
     QVERIFY(wordTexts(pdfWords(pdf)).contains(QStringLiteral("10000002")));
-    QCOMPARE(w->pupilList()->currentRow(), 2);
+    QCOMPARE(w->graduateList()->currentRow(), 2);
 }
 
 void TestPrint::printerFailure_data()
@@ -691,10 +691,10 @@ void TestPrint::printerFailure()
              qPrintable(MessageBox::shown().constFirst().text));
     QCOMPARE(watch.shown, 1);
     QVERIFY(!watch.panel->isVisible());
-    QCOMPARE(w->pupilList()->currentRow(), 0);
+    QCOMPARE(w->graduateList()->currentRow(), 0);
     QCOMPARE(dataLayer()->image(), previewBefore);
     // Drawing goes to the preview again: another graduate shows there.
-    w->selectPupil(1);
+    w->selectGraduate(1);
     QVERIFY(dataLayer()->image() != previewBefore);
     // And a printer that works prints again.
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
@@ -763,7 +763,7 @@ void TestPrint::importedGroupPrints()
     for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})
         QVERIFY(!w->action(QLatin1String(name))->isEnabled());
     QVERIFY(importSheet(*w, testDataPath(QStringLiteral("graduates.ods"))));
-    QCOMPARE(w->pupilList()->count(), 3);
+    QCOMPARE(w->graduateList()->count(), 3);
     // The import enables printing, and saving as PDF with it.
     for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})
         QVERIFY2(w->action(QLatin1String(name))->isEnabled(), name);
@@ -775,7 +775,7 @@ void TestPrint::importedGroupPrints()
     const QStringList page = wordTexts(pdfWords(pdf));
     QVERIFY(page.contains(QStringLiteral("Іваненко")));
     QVERIFY(page.contains(QStringLiteral("12345")));
-    QCOMPARE(w->pupilList()->currentRow(), 1);
+    QCOMPARE(w->graduateList()->currentRow(), 1);
 
     // The group's file is named after the sheet and offered beside it.
     QCOMPARE(controller()->suggestedPdfPath(true), testDataPath(QStringLiteral("graduates (с. 2-3).pdf")));
@@ -824,8 +824,8 @@ void TestPrint::suggestedPdfName()
     QFETCH(QString, sheet);
     QFETCH(QString, expected);
     loadGroup();
-    w->model().graduates[1].fullName = fullName;
-    w->selectPupil(1);
+    w->document().graduates[1].fullName = fullName;
+    w->selectGraduate(1);
     if (back)
         w->action(QStringLiteral("acSideSwitch"))->trigger();
     if (!sheet.isEmpty())
@@ -840,7 +840,7 @@ void TestPrint::suggestedPdfName()
 void TestPrint::pdfOfTheCurrentGraduate()
 {
     loadGroup();
-    w->selectPupil(1);
+    w->selectGraduate(1);
     WaitPanelWatch watch(*w);
     const QString chosen = tmp->filePath(QStringLiteral("Петренко"));
     FileDialog::setNextFileName(chosen);
@@ -861,14 +861,14 @@ void TestPrint::pdfOfTheCurrentGraduate()
     QVERIFY(MessageBox::shown().isEmpty());
     QCOMPARE(watch.shown, 0);
     // Saving is no printing: the selection stays.
-    QCOMPARE(w->pupilList()->currentRow(), 1);
+    QCOMPARE(w->graduateList()->currentRow(), 1);
     QCOMPARE(w->viewState()->currentRow(), 1);
 }
 
 void TestPrint::pdfOfTheGroup()
 {
     loadGroup();
-    w->selectPupil(1);
+    w->selectGraduate(1);
     w->action(QStringLiteral("acSideSwitch"))->trigger();
     WaitPanelWatch watch(*w);
     auto *bar = w->findChild<QProgressBar *>(QStringLiteral("sProgressBar"));
@@ -910,7 +910,7 @@ void TestPrint::pdfOfTheGroup()
     for (const QList<QVariant> &args : progress)
         values << args.at(0).toInt();
     QVERIFY(values.contains(1) && values.contains(2) && values.contains(3));
-    QCOMPARE(w->pupilList()->currentRow(), 1);
+    QCOMPARE(w->graduateList()->currentRow(), 1);
     QCOMPARE(w->viewState()->currentRow(), 1);
     QVERIFY(w->viewState()->backSide());
 }

@@ -8,6 +8,8 @@
 #include "core/util/site.h"
 #include "gui/app/extralinemenu.h"
 #include "gui/app/helptexts.h"
+#include "gui/app/icons.h"
+#include "gui/app/mainactions.h"
 #include "gui/app/progresspanel.h"
 #include "gui/app/ribbonbutton.h"
 #include "gui/dialogs/messagebox.h"
@@ -62,11 +64,6 @@ namespace {
 const QString kProduct = QStringLiteral("Бланкар");
 const QString kCaptionVersion = QStringLiteral("4.1");
 
-QIcon icon(const char *name)
-{
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(name)));
-}
-
 QFrame *ribbonDivider(QWidget *parent)
 {
     auto *line = new QFrame(parent);
@@ -98,11 +95,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("TMainF"));
     setWindowIcon(icon("blankar"));
     setAcceptDrops(true);
-    UpdateCaption();
+    updateCaption();
 
     m_view = new ViewState(this);
-    createActions();
-    createMenus();
+    m_actions = new MainActions(this, kProduct);
+    connectActions();
     createRibbon();
     createCentralArea();
     createStatusBar();
@@ -147,27 +144,29 @@ QLabel *MainWindow::statusPanel(int index) const
 
 void MainWindow::createLayoutEditor()
 {
-    m_layoutEditor = new LayoutEditor(&m_model, m_view, m_preview->panel(), &m_preview->mapping(), this);
+    m_layoutEditor = new LayoutEditor(&m_document, m_view, m_preview->panel(), &m_preview->mapping(), this);
     auto guarded = [this](void (LayoutEditor::*command)()) {
         return [this, command] { runGuarded([this, command] { (m_layoutEditor->*command)(); }); };
     };
-    connect(acUndo, &QAction::triggered, this, guarded(&LayoutEditor::undo));
-    connect(acSaveBlankSettings, &QAction::triggered, this, [this] { runGuarded([this] { m_layoutEditor->save(); }); });
-    connect(acRestoreDefaultBlank, &QAction::triggered, this, guarded(&LayoutEditor::restoreDefaults));
-    connect(acOpenBlank, &QAction::triggered, this, guarded(&LayoutEditor::open));
-    connect(acBlankSettings, &QAction::triggered, this, guarded(&LayoutEditor::showDialog));
-    connect(m_layoutEditor->undoStack(), &QUndoStack::canUndoChanged, acUndo, &QAction::setEnabled);
-    connect(m_layoutEditor, &LayoutEditor::canRestoreDefaultsChanged, acRestoreDefaultBlank, &QAction::setEnabled);
+    connect(m_actions->undo, &QAction::triggered, this, guarded(&LayoutEditor::undo));
+    connect(m_actions->saveLayout, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_layoutEditor->save(); }); });
+    connect(m_actions->restoreDefaultLayout, &QAction::triggered, this, guarded(&LayoutEditor::restoreDefaults));
+    connect(m_actions->openLayout, &QAction::triggered, this, guarded(&LayoutEditor::open));
+    connect(m_actions->layoutSettings, &QAction::triggered, this, guarded(&LayoutEditor::showDialog));
+    connect(m_layoutEditor->undoStack(), &QUndoStack::canUndoChanged, m_actions->undo, &QAction::setEnabled);
+    connect(m_layoutEditor, &LayoutEditor::canRestoreDefaultsChanged, m_actions->restoreDefaultLayout,
+            &QAction::setEnabled);
     connect(m_layoutEditor, &LayoutEditor::statusTextChanged, m_statusPanels[2], &QLabel::setText);
-    connect(m_layoutEditor, &LayoutEditor::fileNameChanged, this, &MainWindow::UpdateCaption);
+    connect(m_layoutEditor, &LayoutEditor::fileNameChanged, this, &MainWindow::updateCaption);
     connect(m_layoutEditor, &LayoutEditor::linePressed, this, [this] {
-        if (acShowPartialPrintPanel->isChecked())
-            acShowPartialPrintPanel->trigger();
+        if (m_actions->showPartialPrintPanel->isChecked())
+            m_actions->showPartialPrintPanel->trigger();
     });
     connect(m_layoutEditor, &LayoutEditor::lineMoved, this, [this] {
-        QWidget *maket = sPageControl1->findChild<QWidget *>(QStringLiteral("tshMaket"));
-        if (maket && sPageControl1->currentWidget() != maket)
-            sPageControl1->setCurrentWidget(maket);
+        QWidget *maket = m_ribbonPages->findChild<QWidget *>(QStringLiteral("tshMaket"));
+        if (maket && m_ribbonPages->currentWidget() != maket)
+            m_ribbonPages->setCurrentWidget(maket);
     });
     connect(m_layoutEditor, &LayoutEditor::linesPlaced, this, [this] {
         runGuarded([this] {
@@ -177,29 +176,29 @@ void MainWindow::createLayoutEditor()
     });
     connect(m_layoutEditor, &LayoutEditor::layoutReplaced, this, [this] {
         runGuarded([this] {
-            UpdateCaption();
+            updateCaption();
             m_preview->rebuildBlank();
             m_preview->redraw();
         });
     });
     connect(m_view, &ViewState::layoutModifiedChanged, this, &MainWindow::showLayoutModified);
     // The reminder is a button: a click on it saves.
-    lblModified->installEventFilter(this);
+    m_unsavedLayoutLabel->installEventFilter(this);
 }
 
 void MainWindow::showLayoutModified(bool on)
 {
-    acSaveBlankSettings->setEnabled(on);
-    lblModified->setVisible(on);
+    m_actions->saveLayout->setEnabled(on);
+    m_unsavedLayoutLabel->setVisible(on);
     m_statusPanels[1]->setText(on ? QStringLiteral("Зміни макету бланку не збережені !") : QString());
 }
 
-QString MainWindow::lastFileName() const
+QString MainWindow::layoutFileName() const
 {
     return m_layoutEditor->fileName();
 }
 
-void MainWindow::setLastFileName(const QString &path)
+void MainWindow::setLayoutFileName(const QString &path)
 {
     m_layoutEditor->setFileName(path);
 }
@@ -218,119 +217,14 @@ void MainWindow::runGuarded(const std::function<void()> &command)
 // ---------------------------------------------------------------------------
 // Commands and menus
 
-void MainWindow::createActions()
+void MainWindow::connectActions()
 {
-    auto make = [this](QAction *&slot, const char *name, const QString &caption, const QString &hint,
-                       const QString &category, const char *iconName = nullptr,
-                       const QKeySequence &shortcut = QKeySequence()) {
-        slot = new QAction(caption, this);
-        slot->setObjectName(QLatin1String(name));
-        slot->setToolTip(hint);
-        slot->setProperty("category", category);
-        if (iconName)
-            slot->setIcon(icon(iconName));
-        if (!shortcut.isEmpty())
-            slot->setShortcut(shortcut);
-        addAction(slot);
-    };
-    auto checkable = [](QAction *a, bool checked) {
-        a->setCheckable(true);
-        a->setChecked(checked);
-    };
-
-    const QString data = QStringLiteral("Дані");
-    const QString view = QStringLiteral("Вигляд");
-    const QString layout = QStringLiteral("Макет");
-    const QString print = QStringLiteral("Друк");
-    const QString help = QStringLiteral("Допомога");
-
-    make(acSharedData, "acSharedData", QStringLiteral("Спільні дані..."),
-         QStringLiteral("<b>Спільні дані...</b><p><p>Дані, однакові для всіх випускників групи:<br>"
-                        "дати навчання, назва навчального закладу, професія,<br>"
-                        "кваліфікація, голова комісії та директор."),
-         data, "shared-data");
-    checkable(acSharedData, false);
-    make(acOpenTemplate, "acOpenTemplate", QStringLiteral("Створити оціночну відомість..."),
-         QStringLiteral("<b>Створити оціночну відомість...</b><p><p>Створення нової оціночної відомості<br>"
-                        "з наданого шаблону."),
-         data, "template", QKeySequence(Qt::CTRL | Qt::Key_N));
-    make(acImportFromExcel, "acImportFromExcel", QStringLiteral("Імпортувати оціночну відомість..."),
-         QStringLiteral("<b>Імпортувати оціночну відомість...</b><p><p>Імпорт даних випускників<br>"
-                        "із заповненої оціночної відомості."),
-         data, "import", QKeySequence(Qt::CTRL | Qt::Key_O));
-
-    make(acBlankAppearance, "acBlankAppearance",
-         QString(23, QLatin1Char(' ')) + QStringLiteral("Показати бланк") + QString(23, QLatin1Char(' ')),
-         QStringLiteral("<b>Показати / Сховати бланк додатку</b><p><p>Бланк показано сірим кольором тільки на "
-                        "попередньому перегляді.<br>На принтер він не виводиться."),
-         view, "blank");
-    checkable(acBlankAppearance, true);
-    make(acSideSwitch, "acSideSwitch", QStringLiteral("Перегорнути додаток"),
-         QStringLiteral("Переключення до розвороту з оцінками<br>або до задньої сторони додатку"), view, "side-switch");
-    checkable(acSideSwitch, false);
-
-    make(acBlankSettings, "acBlankSettings", QStringLiteral("Налаштувати макет бланку..."),
-         QStringLiteral("<b>Відкриття діалогового вікна для налаштування макету бланку...</b><p><p>У цьому вікні "
-                        "також можна зберегти налаштування до файлу<br>або завантажити попередньо збережені "
-                        "налаштування"),
-         layout, "layout-settings");
-    make(acUndo, "acUndo", QStringLiteral("Скасувати"), QStringLiteral("Скасувати останню зміну макета"), layout,
-         "undo", QKeySequence(Qt::CTRL | Qt::Key_Z));
-    acUndo->setEnabled(false);
-    make(acOpenBlank, "acOpenBlank", QStringLiteral("Відкрити макет..."),
-         QStringLiteral("<b>Відкрити макет...</b><p><p>Відкриття раніш збереженого макету бланка"), layout, "open");
-    make(acSaveBlankSettings, "acSaveBlankSettings", QStringLiteral("Зберегти зміни макету"),
-         QStringLiteral("Зберегти зміни макету"), layout, "save", QKeySequence(Qt::CTRL | Qt::Key_S));
-    acSaveBlankSettings->setEnabled(false);
-    make(acRestoreDefaultBlank, "acRestoreDefaultBlank",
-         QStringLiteral("Відновити налаштування макету за замовчуванням"),
-         QStringLiteral("Відновити налаштування макету за замовчуванням"), layout, "restore-defaults");
-    acRestoreDefaultBlank->setEnabled(false);
-    make(acFonts, "acFonts", QStringLiteral("Шрифти..."),
-         QStringLiteral("<b>Налаштування шрифтів...</b><p><p>Крім отримання бажаного зовнішнього вигляду,<br>"
-                        "це може бути корисно, якщо, наприклад,<br>дуже довга назва навчального закладу<br>"
-                        "не вміщується до бланку."),
-         layout, "fonts");
-
-    make(acPrint, "acPrint", QStringLiteral("Друк на поточний принтер"),
-         QStringLiteral("Виведення <b>на поточний</b> принтер"), print, "print", QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrint->setEnabled(false);
-    make(acSelectPrinter, "acSelectPrinter", QStringLiteral("Друк із вибором принтера..."),
-         QStringLiteral("<b>Друк після діалогу вибору принтера</b><p><p>Також з цього діалогу (за наявності "
-                        "проблем із друком)<br>можна змінити налаштування принтера.<p><p><u><b>Зверніть "
-                        "увагу</b>, що налаштування принтера<br>вкрай небажано змінювати, якщо із друком все "
-                        "гаразд!</u>"),
-         print, "select-printer", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
-    acSelectPrinter->setEnabled(false);
-    make(acShowPartialPrintPanel, "acShowPartialPrintPanel", QStringLiteral("Частковий друк..."),
-         QStringLiteral("<b>Частковий друк...</b><br><br>\r\nМожливість друкувати (чи ні) окремі частини "
-                        "даних.<br>\r\nЦе дає змогу додрукувати якусь частину пізніше.<br>\r\nЗверніть увагу, що "
-                        "ці опції <u>не зберігаються</u> після закриття програми"),
-         print, "partial-print");
-    checkable(acShowPartialPrintPanel, false);
-
-    make(acPrintToPdf, "acPrintToPdf", QStringLiteral("Друк у PDF..."),
-         QStringLiteral("<b>Друк у PDF...</b><p><p>Збереження показаної сторони додатку<br>поточного випускника "
-                        "у файл PDF:<br>лише дані, на своїх місцях, як їх отримає принтер."),
-         print, "pdf");
-    acPrintToPdf->setEnabled(false);
-    make(acPrintGroupToPdf, "acPrintGroupToPdf", QStringLiteral("Друк групи у PDF..."),
-         QStringLiteral("<b>Друк групи у PDF...</b><p><p>Збереження показаної сторони додатків<br><b>усіх</b> "
-                        "випускників списку в один файл PDF,<br>по сторінці на випускника."),
-         print, "pdf");
-    acPrintGroupToPdf->setEnabled(false);
-    // Available exactly when printing is: once a group has been imported.
-    connect(acPrint, &QAction::changed, this, [this] {
-        acPrintToPdf->setEnabled(acPrint->isEnabled());
-        acPrintGroupToPdf->setEnabled(acPrint->isEnabled());
-    });
-
-    // The part switches are bound both ways to the view state, which holds the value.
-    for (const PartSwitchCommand &command : partSwitchCommands()) {
-        QAction *partSwitch = nullptr;
-        make(partSwitch, qPrintable(command.objectName), command.caption, command.hint, print, "print");
-        checkable(partSwitch, true);
-        const auto field = command.field;
+    // The part switches and the table options are bound both ways to the view
+    // state, which holds the values.
+    const QList<PartSwitchCommand> commands = partSwitchCommands();
+    for (int i = 0; i < commands.size(); ++i) {
+        QAction *partSwitch = m_actions->partSwitches.at(i);
+        const auto field = commands.at(i).field;
         connect(partSwitch, &QAction::toggled, m_view, [this, field](bool on) {
             PartSwitches parts = m_view->parts();
             parts.*field = on;
@@ -339,44 +233,10 @@ void MainWindow::createActions()
         connect(m_view, &ViewState::partsChanged, partSwitch,
                 [partSwitch, field](const PartSwitches &parts) { partSwitch->setChecked(parts.*field); });
     }
-
-    make(acHelp, "acHelp", QStringLiteral("Допомога..."),
-         QStringLiteral("<b>Довідка в Інтернеті...</b><p><p>Перехід до довідкового розділу<br>на сайті програми."),
-         help, "help");
-    make(acCheckUpdate, "acCheckUpdate", QStringLiteral("Перевірити доступні оновлення зараз..."),
-         QStringLiteral("Перевірити наявність нової версії зараз!<p>Необхідно активне підключення до Інтернету"), help,
-         "update");
-    make(acShowAbout, "acShowAbout", QStringLiteral("Про програму..."), QStringLiteral("Про програму..."), help,
-         "about");
-
-    make(acOpenBackData, "acOpenBackData", QStringLiteral("Відкрити дані..."),
-         QStringLiteral("<b>Відкрити збережені дані задньої сторінки...</b><p><p>Відкриття попередньо створеного "
-                        "файлу<br>з даними задньої сторінки."),
-         data, "open");
-    acOpenBackData->setEnabled(false);
-    make(acSaveBackData, "acSaveBackData", QStringLiteral("Зберегти дані..."),
-         QStringLiteral("<b>Зберегти дані задньої сторінки...</b><p><p>Збереження даних задньої сторінки до "
-                        "файлу<br>для пізнішого повторного використання."),
-         data, "save-as");
-    acSaveBackData->setEnabled(false);
-
-    make(mExit, "mExit", QStringLiteral("Вихід"), QString(), QString(), "exit");
-    make(mAllowDopBottomRow, "mAllowDopBottomRow", QStringLiteral("Використовувати місце знизу лівої сторінки"),
-         QString(), view);
-    checkable(mAllowDopBottomRow, false);
-    make(mAllowDopTopRow, "mAllowDopTopRow", QStringLiteral("Використовувати місце зверху правої сторінки"), QString(),
-         view);
-    checkable(mAllowDopTopRow, false);
-    make(mDpaAfterSubjects, "mDpaAfterSubjects",
-         QStringLiteral("Державна кваліфікаційна атестація\r\nпісля всіх предметів"), QString(), view);
-    checkable(mDpaAfterSubjects, false);
-    make(mDefaultFonts, "mDefaultFonts", QStringLiteral("Повернути всі шрифти за замовчуванням"), QString(), layout);
-    mDefaultFonts->setData(RoleRestoreDefaults);
-
     const std::pair<QAction *, bool TableOptions::*> tableOptions[] = {
-        {mAllowDopBottomRow, &TableOptions::useExtraBottomRow},
-        {mAllowDopTopRow, &TableOptions::useExtraTopRow},
-        {mDpaAfterSubjects, &TableOptions::attestationAfterSubjects},
+        {m_actions->useExtraBottomRow, &TableOptions::useExtraBottomRow},
+        {m_actions->useExtraTopRow, &TableOptions::useExtraTopRow},
+        {m_actions->attestationAfterSubjects, &TableOptions::attestationAfterSubjects},
     };
     for (const auto &[action, field] : tableOptions) {
         connect(action, &QAction::toggled, m_view, [this, field = field](bool on) {
@@ -387,87 +247,25 @@ void MainWindow::createActions()
         connect(m_view, &ViewState::tableOptionsChanged, action,
                 [action = action, field = field](const TableOptions &options) { action->setChecked(options.*field); });
     }
-    connect(mDpaAfterSubjects, &QAction::triggered, this, [this] { runGuarded([this] { saveStore(); }); });
-    connect(acSideSwitch, &QAction::toggled, m_view, &ViewState::setBackSide);
+    connect(m_actions->attestationAfterSubjects, &QAction::triggered, this,
+            [this] { runGuarded([this] { saveStore(); }); });
+    connect(m_actions->switchSide, &QAction::toggled, m_view, &ViewState::setBackSide);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
-        acSideSwitch->setChecked(back);
+        m_actions->switchSide->setChecked(back);
         // The back-page data belong to the outer side only.
-        acOpenBackData->setEnabled(back);
-        acSaveBackData->setEnabled(back);
+        m_actions->openBackData->setEnabled(back);
+        m_actions->saveBackData->setEnabled(back);
     });
-    connect(acBlankAppearance, &QAction::toggled, m_view, &ViewState::setBlankShown);
-    connect(m_view, &ViewState::blankShownChanged, acBlankAppearance, &QAction::setChecked);
+    connect(m_actions->showBlank, &QAction::toggled, m_view, &ViewState::setBlankShown);
+    connect(m_view, &ViewState::blankShownChanged, m_actions->showBlank, &QAction::setChecked);
 
-    connect(mExit, &QAction::triggered, this, &QWidget::close);
-    connect(acFonts, &QAction::triggered, this,
-            [this] { FontsMenu->popup(btnFonts->mapToGlobal(QPoint(0, btnFonts->height()))); });
-    connect(acShowAbout, &QAction::triggered, this, [this] {
+    connect(m_actions->exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_actions->fonts, &QAction::triggered, this,
+            [this] { m_actions->fontsMenu->popup(m_fontsButton->mapToGlobal(QPoint(0, m_fontsButton->height()))); });
+    connect(m_actions->about, &QAction::triggered, this, [this] {
         if (m_aboutBox)
             m_aboutBox->exec();
     });
-}
-
-void MainWindow::createMenus()
-{
-    MainMenu = new ExtraLineMenu(kProduct, this);
-    MainMenu->setObjectName(QStringLiteral("MainMenu"));
-    MainMenu->addAction(acSharedData);
-    MainMenu->addSeparator();
-    MainMenu->addAction(acOpenTemplate);
-    MainMenu->addAction(acImportFromExcel);
-    MainMenu->addAction(acBlankSettings);
-    QMenu *printSub = MainMenu->addMenu(icon("print"), QStringLiteral("Друк"));
-    printSub->setObjectName(QStringLiteral("mPrint"));
-    printSub->addAction(acPrint);
-    printSub->addAction(acSelectPrinter);
-    printSub->addSeparator();
-    printSub->addAction(acPrintToPdf);
-    printSub->addAction(acPrintGroupToPdf);
-    MainMenu->addSeparator();
-    MainMenu->addAction(acHelp);
-    MainMenu->addAction(acCheckUpdate);
-    MainMenu->addAction(acShowAbout);
-    MainMenu->addSeparator();
-    MainMenu->addAction(mExit);
-
-    MainPopupMenu = new QMenu(this);
-    MainPopupMenu->setObjectName(QStringLiteral("MainPopupMenu"));
-    MainPopupMenu->addAction(acUndo);
-    MainPopupMenu->addSeparator();
-    MainPopupMenu->addAction(acSideSwitch);
-    MainPopupMenu->addSeparator();
-    MainPopupMenu->addAction(mAllowDopBottomRow);
-    MainPopupMenu->addAction(mAllowDopTopRow);
-    MainPopupMenu->addSeparator();
-    MainPopupMenu->addAction(mDpaAfterSubjects);
-
-    BackPopupMenu = new QMenu(this);
-    BackPopupMenu->setObjectName(QStringLiteral("BackPopupMenu"));
-    BackPopupMenu->addAction(acSideSwitch);
-    BackPopupMenu->addSeparator();
-    BackPopupMenu->addAction(acOpenBackData);
-    BackPopupMenu->addAction(acSaveBackData);
-
-    PrintMenu = new QMenu(this);
-    PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    PrintMenu->addAction(acPrint);
-    PrintMenu->addAction(acSelectPrinter);
-    PrintMenu->setDefaultAction(acPrint);
-
-    FontsMenu = new QMenu(this);
-    FontsMenu->setObjectName(QStringLiteral("FontsMenu"));
-    const int menuOrder[] = {RoleSeriesNumber, RoleFullName, RoleSchool,   RoleProfession,
-                             RoleSubjectMark,  -2,           RoleBackSide, -2};
-    for (int role : menuOrder) {
-        if (role == -2) {
-            FontsMenu->addSeparator();
-            continue;
-        }
-        QAction *item = FontsMenu->addAction(FieldFonts::menuCaption(role));
-        item->setObjectName(QStringLiteral("mFont%1").arg(role));
-        item->setData(role);
-    }
-    FontsMenu->addAction(mDefaultFonts);
 }
 
 // ---------------------------------------------------------------------------
@@ -475,15 +273,15 @@ void MainWindow::createMenus()
 
 void MainWindow::createRibbon()
 {
-    sCoolBar1 = new QWidget(this);
-    sCoolBar1->setObjectName(QStringLiteral("sCoolBar1"));
-    auto *coolLayout = new QVBoxLayout(sCoolBar1);
+    auto *ribbon = new QWidget(this);
+    ribbon->setObjectName(QStringLiteral("sCoolBar1"));
+    auto *coolLayout = new QVBoxLayout(ribbon);
     coolLayout->setContentsMargins(0, 2, 0, 0);
 
-    sPageControl1 = new QTabWidget(sCoolBar1);
-    sPageControl1->setObjectName(QStringLiteral("sPageControl1"));
-    sPageControl1->setDocumentMode(true);
-    coolLayout->addWidget(sPageControl1);
+    m_ribbonPages = new QTabWidget(ribbon);
+    m_ribbonPages->setObjectName(QStringLiteral("sPageControl1"));
+    m_ribbonPages->setDocumentMode(true);
+    coolLayout->addWidget(m_ribbonPages);
 
     auto page = [this](const char *name, const QString &title) {
         auto *w = new QWidget;
@@ -491,80 +289,80 @@ void MainWindow::createRibbon()
         auto *l = new QHBoxLayout(w);
         l->setContentsMargins(6, 4, 6, 4);
         l->setSpacing(4);
-        sPageControl1->addTab(w, title);
+        m_ribbonPages->addTab(w, title);
         return l;
     };
 
     page("tshFile", QStringLiteral("Файл"));
 
     QHBoxLayout *dataPage = page("tshData", QStringLiteral("Дані"));
-    dataPage->addWidget(new RibbonButton(acSharedData));
+    dataPage->addWidget(new RibbonButton(m_actions->sharedData));
     dataPage->addWidget(ribbonDivider(nullptr));
-    dataPage->addWidget(new RibbonButton(acOpenTemplate));
-    dataPage->addWidget(new RibbonButton(acImportFromExcel));
+    dataPage->addWidget(new RibbonButton(m_actions->openTemplate));
+    dataPage->addWidget(new RibbonButton(m_actions->importSheet));
     dataPage->addWidget(ribbonDivider(nullptr));
-    dataPage->addWidget(new RibbonButton(acOpenBackData));
-    dataPage->addWidget(new RibbonButton(acSaveBackData));
+    dataPage->addWidget(new RibbonButton(m_actions->openBackData));
+    dataPage->addWidget(new RibbonButton(m_actions->saveBackData));
     dataPage->addStretch();
 
     QHBoxLayout *viewPage = page("tshView", QStringLiteral("Вигляд"));
-    viewPage->addWidget(new RibbonButton(acBlankAppearance));
-    viewPage->addWidget(new RibbonButton(acSideSwitch));
+    viewPage->addWidget(new RibbonButton(m_actions->showBlank));
+    viewPage->addWidget(new RibbonButton(m_actions->switchSide));
     viewPage->addStretch();
 
     QHBoxLayout *layoutPage = page("tshMaket", QStringLiteral("Макет"));
-    layoutPage->addWidget(new RibbonButton(acBlankSettings));
+    layoutPage->addWidget(new RibbonButton(m_actions->layoutSettings));
     layoutPage->addWidget(ribbonDivider(nullptr));
-    layoutPage->addWidget(new RibbonButton(acUndo, RibbonButton::IconOnly));
-    layoutPage->addWidget(new RibbonButton(acOpenBlank));
-    layoutPage->addWidget(new RibbonButton(acSaveBlankSettings));
-    layoutPage->addWidget(new RibbonButton(acRestoreDefaultBlank));
+    layoutPage->addWidget(new RibbonButton(m_actions->undo, RibbonButton::IconOnly));
+    layoutPage->addWidget(new RibbonButton(m_actions->openLayout));
+    layoutPage->addWidget(new RibbonButton(m_actions->saveLayout));
+    layoutPage->addWidget(new RibbonButton(m_actions->restoreDefaultLayout));
     layoutPage->addWidget(ribbonDivider(nullptr));
-    btnFonts = new RibbonButton(acFonts);
-    btnFonts->setObjectName(QStringLiteral("btnFonts"));
-    btnFonts->setMenu(FontsMenu);
-    btnFonts->setPopupMode(QToolButton::MenuButtonPopup);
-    layoutPage->addWidget(btnFonts);
-    lblModified = new QLabel(QStringLiteral("Зміни не збережені !"));
-    lblModified->setObjectName(QStringLiteral("lblModified"));
-    lblModified->setToolTip(QStringLiteral("Зберегти зміни макету"));
-    lblModified->setAlignment(Qt::AlignCenter);
-    lblModified->setCursor(Qt::PointingHandCursor);
-    lblModified->setStyleSheet(QStringLiteral("font-weight: bold; color: #b00000;"));
-    lblModified->hide();
-    layoutPage->addWidget(lblModified);
+    m_fontsButton = new RibbonButton(m_actions->fonts);
+    m_fontsButton->setObjectName(QStringLiteral("btnFonts"));
+    m_fontsButton->setMenu(m_actions->fontsMenu);
+    m_fontsButton->setPopupMode(QToolButton::MenuButtonPopup);
+    layoutPage->addWidget(m_fontsButton);
+    m_unsavedLayoutLabel = new QLabel(QStringLiteral("Зміни не збережені !"));
+    m_unsavedLayoutLabel->setObjectName(QStringLiteral("lblModified"));
+    m_unsavedLayoutLabel->setToolTip(QStringLiteral("Зберегти зміни макету"));
+    m_unsavedLayoutLabel->setAlignment(Qt::AlignCenter);
+    m_unsavedLayoutLabel->setCursor(Qt::PointingHandCursor);
+    m_unsavedLayoutLabel->setStyleSheet(QStringLiteral("font-weight: bold; color: #b00000;"));
+    m_unsavedLayoutLabel->hide();
+    layoutPage->addWidget(m_unsavedLayoutLabel);
     layoutPage->addStretch();
 
     QHBoxLayout *printPage = page("tshPrint", QStringLiteral("Друк"));
-    cbAutoNext = new QCheckBox(QStringLiteral("Автоперехід\nпісля\nдруку"));
-    cbAutoNext->setObjectName(QStringLiteral("cbAutoNext"));
-    cbAutoNext->setToolTip(QStringLiteral("<b>Автоперехід після друку</b><p><p>Автоматичний перехід після "
-                                          "відправлення на друк<br>до наступного в списку випускника"));
-    cbAutoNext->setChecked(true);
-    printPage->addWidget(cbAutoNext);
+    m_autoAdvanceBox = new QCheckBox(QStringLiteral("Автоперехід\nпісля\nдруку"));
+    m_autoAdvanceBox->setObjectName(QStringLiteral("cbAutoNext"));
+    m_autoAdvanceBox->setToolTip(QStringLiteral("<b>Автоперехід після друку</b><p><p>Автоматичний перехід після "
+                                                "відправлення на друк<br>до наступного в списку випускника"));
+    m_autoAdvanceBox->setChecked(true);
+    printPage->addWidget(m_autoAdvanceBox);
     printPage->addWidget(ribbonDivider(nullptr));
-    auto *btnPrint = new RibbonButton(acPrint);
-    btnPrint->setMenu(PrintMenu);
+    auto *btnPrint = new RibbonButton(m_actions->print);
+    btnPrint->setMenu(m_actions->printMenu);
     btnPrint->setPopupMode(QToolButton::MenuButtonPopup);
     printPage->addWidget(btnPrint);
-    auto *btnSelectPrinter = new RibbonButton(acSelectPrinter);
-    btnSelectPrinter->setMenu(PrintMenu);
+    auto *btnSelectPrinter = new RibbonButton(m_actions->choosePrinterAndPrint);
+    btnSelectPrinter->setMenu(m_actions->printMenu);
     btnSelectPrinter->setPopupMode(QToolButton::MenuButtonPopup);
     printPage->addWidget(btnSelectPrinter);
-    btnShowPartialPrintPanel = new RibbonButton(acShowPartialPrintPanel);
-    btnShowPartialPrintPanel->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
-    printPage->addWidget(btnShowPartialPrintPanel);
+    m_partialPrintButton = new RibbonButton(m_actions->showPartialPrintPanel);
+    m_partialPrintButton->setObjectName(QStringLiteral("btnShowPartialPrintPanel"));
+    printPage->addWidget(m_partialPrintButton);
     printPage->addWidget(ribbonDivider(nullptr));
-    auto *btnPrintToPdf = new RibbonButton(acPrintToPdf);
+    auto *btnPrintToPdf = new RibbonButton(m_actions->printToPdf);
     btnPrintToPdf->setObjectName(QStringLiteral("btnPrintToPdf"));
     printPage->addWidget(btnPrintToPdf);
-    auto *btnPrintGroupToPdf = new RibbonButton(acPrintGroupToPdf);
+    auto *btnPrintGroupToPdf = new RibbonButton(m_actions->printGroupToPdf);
     btnPrintGroupToPdf->setObjectName(QStringLiteral("btnPrintGroupToPdf"));
     printPage->addWidget(btnPrintGroupToPdf);
     printPage->addStretch();
 
     QHBoxLayout *helpPage = page("tshHelp", QStringLiteral("Допомога"));
-    helpPage->addWidget(new RibbonButton(acHelp));
+    helpPage->addWidget(new RibbonButton(m_actions->help));
     auto *updates = new QGroupBox(QStringLiteral("Доступні оновлення"));
     updates->setObjectName(QStringLiteral("gbUpdates"));
     auto *updatesLayout = new QHBoxLayout(updates);
@@ -576,49 +374,49 @@ void MainWindow::createRibbon()
                                         "<b>обов'язково перевірте наявність нової версії</b> програми<br>та за "
                                         "необхідності <b>оновіть</b> її."));
     updatesLayout->addWidget(infoIcon);
-    cbAutoCheckUpdate = new QCheckBox(QStringLiteral("Перевіряти автоматично"));
-    cbAutoCheckUpdate->setObjectName(QStringLiteral("cbAutoCheckUpdate"));
-    cbAutoCheckUpdate->setToolTip(QStringLiteral("Перевіряти наявність нової версії <b>при кожному старті програми "
-                                                 "(рекомендується)</b><p>(Необхідно активне підключення до "
-                                                 "Інтернету)"));
-    cbAutoCheckUpdate->setChecked(true);
-    updatesLayout->addWidget(cbAutoCheckUpdate);
-    auto *btnCheckUpdate = new RibbonButton(acCheckUpdate);
+    m_autoUpdateCheckBox = new QCheckBox(QStringLiteral("Перевіряти автоматично"));
+    m_autoUpdateCheckBox->setObjectName(QStringLiteral("cbAutoCheckUpdate"));
+    m_autoUpdateCheckBox->setToolTip(QStringLiteral("Перевіряти наявність нової версії <b>при кожному старті програми "
+                                                    "(рекомендується)</b><p>(Необхідно активне підключення до "
+                                                    "Інтернету)"));
+    m_autoUpdateCheckBox->setChecked(true);
+    updatesLayout->addWidget(m_autoUpdateCheckBox);
+    auto *btnCheckUpdate = new RibbonButton(m_actions->checkUpdate);
     btnCheckUpdate->setCaption(QStringLiteral("Перевірити зараз..."));
     btnCheckUpdate->setIconSize(QSize(24, 24));
     btnCheckUpdate->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     updatesLayout->addWidget(btnCheckUpdate);
     helpPage->addWidget(updates);
-    helpPage->addWidget(new RibbonButton(acShowAbout));
+    helpPage->addWidget(new RibbonButton(m_actions->about));
     helpPage->addStretch();
 
-    sPageControl1->setCurrentIndex(1);
+    m_ribbonPages->setCurrentIndex(1);
     m_ribbonPage = 1;
-    sPageControl1->tabBar()->installEventFilter(this);
-    connect(sPageControl1, &QTabWidget::currentChanged, this, &MainWindow::ribbonPageChanged);
+    m_ribbonPages->tabBar()->installEventFilter(this);
+    connect(m_ribbonPages, &QTabWidget::currentChanged, this, &MainWindow::ribbonPageChanged);
 
-    setMenuWidget(sCoolBar1);
+    setMenuWidget(ribbon);
 }
 
 void MainWindow::showMainMenu()
 {
-    QTabBar *bar = sPageControl1->tabBar();
-    MainMenu->popup(bar->mapToGlobal(bar->tabRect(0).bottomLeft()));
+    QTabBar *bar = m_ribbonPages->tabBar();
+    m_actions->mainMenu->popup(bar->mapToGlobal(bar->tabRect(0).bottomLeft()));
 }
 
 void MainWindow::ribbonPageChanged(int index)
 {
     if (index == 0) {
         // "Файл" is not a page: it opens the main menu and the page stays.
-        QSignalBlocker block(sPageControl1);
-        sPageControl1->setCurrentIndex(m_ribbonPage);
+        QSignalBlocker block(m_ribbonPages);
+        m_ribbonPages->setCurrentIndex(m_ribbonPage);
         showMainMenu();
         return;
     }
     if (index == m_ribbonPage)
         return;
-    if (acShowPartialPrintPanel->isChecked())
-        acShowPartialPrintPanel->trigger();
+    if (m_actions->showPartialPrintPanel->isChecked())
+        m_actions->showPartialPrintPanel->trigger();
     m_ribbonPage = index;
 }
 
@@ -633,53 +431,53 @@ void MainWindow::createCentralArea()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    PanelLeft = new QFrame(central);
-    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
-    PanelLeft->setFixedWidth(201);
-    auto *leftLayout = new QVBoxLayout(PanelLeft);
+    m_listPanel = new QFrame(central);
+    m_listPanel->setObjectName(QStringLiteral("PanelLeft"));
+    m_listPanel->setFixedWidth(201);
+    auto *leftLayout = new QVBoxLayout(m_listPanel);
     leftLayout->setContentsMargins(4, 4, 2, 4);
-    lbPupils = new QListWidget(PanelLeft);
-    lbPupils->setObjectName(QStringLiteral("lbPupils"));
-    lbPupils->setToolTip(QStringLiteral("<b>Список учнів</b>, що імпортовано з MS Excel"));
-    leftLayout->addWidget(lbPupils);
+    m_graduateList = new QListWidget(m_listPanel);
+    m_graduateList->setObjectName(QStringLiteral("lbPupils"));
+    m_graduateList->setToolTip(QStringLiteral("<b>Список учнів</b>, що імпортовано з MS Excel"));
+    leftLayout->addWidget(m_graduateList);
     // A press that changes the row runs the selection change through
     // currentRowChanged; a press on the row already selected runs it too.
-    connect(lbPupils, &QListWidget::currentRowChanged, this, [this](int) {
+    connect(m_graduateList, &QListWidget::currentRowChanged, this, [this](int) {
         m_rowJustChanged = true;
         QTimer::singleShot(0, this, [this] { m_rowJustChanged = false; });
-        runGuarded([this] { lbPupilsClick(); });
+        runGuarded([this] { applyGraduateSelection(); });
     });
-    connect(lbPupils, &QListWidget::itemPressed, this, [this](QListWidgetItem *) {
+    connect(m_graduateList, &QListWidget::itemPressed, this, [this](QListWidgetItem *) {
         if (!m_rowJustChanged)
-            runGuarded([this] { lbPupilsClick(); });
+            runGuarded([this] { applyGraduateSelection(); });
         m_rowJustChanged = false;
     });
 
-    m_preview = new PreviewView(m_model, m_view, central);
+    m_preview = new PreviewView(m_document, m_view, central);
 
-    PanelRight = new QFrame(central);
-    PanelRight->setObjectName(QStringLiteral("PanelRight"));
-    PanelRight->setFixedWidth(231);
-    auto *rightLayout = new QVBoxLayout(PanelRight);
+    m_helpPanel = new QFrame(central);
+    m_helpPanel->setObjectName(QStringLiteral("PanelRight"));
+    m_helpPanel->setFixedWidth(231);
+    auto *rightLayout = new QVBoxLayout(m_helpPanel);
     rightLayout->setContentsMargins(8, 8, 8, 8);
-    lblHelp1 = new QLabel(QStringLiteral("Тут будуть підказки та допомога      ..."), PanelRight);
-    lblHelp1->setObjectName(QStringLiteral("lblHelp1"));
-    lblHelp1->setWordWrap(true);
-    lblHelp1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    lblHelp1->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
-    rightLayout->addWidget(lblHelp1, 1);
-    lblHelp2 = new QLabel(QStringLiteral("Зображені сірим кольором надписи та лінії імітують бланк додатку та "
-                                         "показуються тільки для зручності. На принтер вони, звісно, виводитися не "
-                                         "будуть. Ви можете сховати або відобразити їх відповідною кнопкою."),
-                          PanelRight);
-    lblHelp2->setObjectName(QStringLiteral("lblHelp2"));
-    lblHelp2->setWordWrap(true);
-    lblHelp2->setStyleSheet(QStringLiteral("color: #606060;"));
-    rightLayout->addWidget(lblHelp2);
+    m_helpTitle = new QLabel(QStringLiteral("Тут будуть підказки та допомога      ..."), m_helpPanel);
+    m_helpTitle->setObjectName(QStringLiteral("lblHelp1"));
+    m_helpTitle->setWordWrap(true);
+    m_helpTitle->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_helpTitle->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
+    rightLayout->addWidget(m_helpTitle, 1);
+    m_helpLabel = new QLabel(QStringLiteral("Зображені сірим кольором надписи та лінії імітують бланк додатку та "
+                                            "показуються тільки для зручності. На принтер вони, звісно, виводитися не "
+                                            "будуть. Ви можете сховати або відобразити їх відповідною кнопкою."),
+                             m_helpPanel);
+    m_helpLabel->setObjectName(QStringLiteral("lblHelp2"));
+    m_helpLabel->setWordWrap(true);
+    m_helpLabel->setStyleSheet(QStringLiteral("color: #606060;"));
+    rightLayout->addWidget(m_helpLabel);
 
-    row->addWidget(PanelLeft);
+    row->addWidget(m_listPanel);
     row->addWidget(m_preview, 1);
-    row->addWidget(PanelRight);
+    row->addWidget(m_helpPanel);
     setCentralWidget(central);
 }
 
@@ -706,32 +504,32 @@ void MainWindow::createStatusBar()
     }
     m_statusPanels[1]->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
 
-    ToggleSwitch2 = new QToolButton(m_statusPanels[0]);
-    ToggleSwitch2->setObjectName(QStringLiteral("ToggleSwitch2"));
-    ToggleSwitch2->setCheckable(true);
-    ToggleSwitch2->setAutoRaise(true);
-    ToggleSwitch2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ToggleSwitch2->setIcon(icon("side-switch"));
-    ToggleSwitch2->setToolTip(acSideSwitch->toolTip());
-    ToggleSwitch2->setText(QStringLiteral("с. 2-3"));
+    m_sideToggle = new QToolButton(m_statusPanels[0]);
+    m_sideToggle->setObjectName(QStringLiteral("ToggleSwitch2"));
+    m_sideToggle->setCheckable(true);
+    m_sideToggle->setAutoRaise(true);
+    m_sideToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_sideToggle->setIcon(icon("side-switch"));
+    m_sideToggle->setToolTip(m_actions->switchSide->toolTip());
+    m_sideToggle->setText(QStringLiteral("с. 2-3"));
     auto *switchLayout = new QHBoxLayout(m_statusPanels[0]);
     switchLayout->setContentsMargins(0, 0, 0, 0);
-    switchLayout->addWidget(ToggleSwitch2);
-    connect(ToggleSwitch2, &QToolButton::clicked, this, [this] { acSideSwitch->trigger(); });
-    connect(acSideSwitch, &QAction::toggled, this, [this](bool on) {
-        ToggleSwitch2->setChecked(on);
-        ToggleSwitch2->setText(on ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3"));
+    switchLayout->addWidget(m_sideToggle);
+    connect(m_sideToggle, &QToolButton::clicked, this, [this] { m_actions->switchSide->trigger(); });
+    connect(m_actions->switchSide, &QAction::toggled, this, [this](bool on) {
+        m_sideToggle->setChecked(on);
+        m_sideToggle->setText(on ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3"));
     });
 
-    ZoomTrackBar = new QSlider(Qt::Horizontal, bar);
-    ZoomTrackBar->setObjectName(QStringLiteral("ZoomTrackBar"));
-    ZoomTrackBar->setRange(15, 150);
-    ZoomTrackBar->setValue(100);
-    ZoomTrackBar->setToolTip(QStringLiteral("Масштаб"));
-    ZoomTrackBar->setFixedWidth(150);
-    bar->addPermanentWidget(ZoomTrackBar);
-    ZoomTrackBar->hide();
-    ZoomTrackBar->installEventFilter(this);
+    m_zoomSlider = new QSlider(Qt::Horizontal, bar);
+    m_zoomSlider->setObjectName(QStringLiteral("ZoomTrackBar"));
+    m_zoomSlider->setRange(15, 150);
+    m_zoomSlider->setValue(100);
+    m_zoomSlider->setToolTip(QStringLiteral("Масштаб"));
+    m_zoomSlider->setFixedWidth(150);
+    bar->addPermanentWidget(m_zoomSlider);
+    m_zoomSlider->hide();
+    m_zoomSlider->installEventFilter(this);
 
     setStatusBar(bar);
 }
@@ -742,18 +540,19 @@ void MainWindow::createPartialPrinting()
     m_partialPrintPanel->setParts(m_view->parts());
     connect(m_view, &ViewState::partsChanged, m_partialPrintPanel, &PartialPrintPanel::setParts);
     connect(m_partialPrintPanel, &PartialPrintPanel::partsEdited, m_view, &ViewState::setParts);
-    connect(m_partialPrintPanel, &PartialPrintPanel::closeRequested, acShowPartialPrintPanel, &QAction::trigger);
+    connect(m_partialPrintPanel, &PartialPrintPanel::closeRequested, m_actions->showPartialPrintPanel,
+            &QAction::trigger);
     connect(m_view, &ViewState::partsChanged, this, [this](const PartSwitches &parts) {
         // The caption warns, even with the panel closed, that printing is partial.
-        btnShowPartialPrintPanel->setStyleSheet(parts.allOn() ? QString()
-                                                              : QStringLiteral("color: red; font-weight: bold;"));
+        m_partialPrintButton->setStyleSheet(parts.allOn() ? QString()
+                                                          : QStringLiteral("color: red; font-weight: bold;"));
     });
-    connect(acShowPartialPrintPanel, &QAction::triggered, this, [this] {
-        if (!acShowPartialPrintPanel->isChecked()) {
+    connect(m_actions->showPartialPrintPanel, &QAction::triggered, this, [this] {
+        if (!m_actions->showPartialPrintPanel->isChecked()) {
             m_partialPrintPanel->hide();
             return;
         }
-        const QPoint under = btnShowPartialPrintPanel->mapTo(this, QPoint(0, 0));
+        const QPoint under = m_partialPrintButton->mapTo(this, QPoint(0, 0));
         m_partialPrintPanel->move(under.x(), m_partialPrintPanel->y());
         placeFloatingPanels();
         m_partialPrintPanel->show();
@@ -766,18 +565,19 @@ void MainWindow::createPrinting()
 {
     m_progressPanel = new ProgressPanel(this);
 
-    m_printController = new PrintController(m_model, m_view, this, this);
+    m_printController = new PrintController(m_document, m_view, this, this);
     m_printController->setObjectName(QStringLiteral("PrintController"));
-    connect(acPrint, &QAction::triggered, this, [this] { runGuarded([this] { m_printController->print(); }); });
-    connect(acSelectPrinter, &QAction::triggered, this,
+    connect(m_actions->print, &QAction::triggered, this,
+            [this] { runGuarded([this] { m_printController->print(); }); });
+    connect(m_actions->choosePrinterAndPrint, &QAction::triggered, this,
             [this] { runGuarded([this] { m_printController->choosePrinterAndPrint(); }); });
-    connect(acPrintToPdf, &QAction::triggered, this,
+    connect(m_actions->printToPdf, &QAction::triggered, this,
             [this] { runGuarded([this] { m_printController->exportPdf(); }); });
-    connect(acPrintGroupToPdf, &QAction::triggered, this,
+    connect(m_actions->printGroupToPdf, &QAction::triggered, this,
             [this] { runGuarded([this] { m_printController->exportGroupPdf(); }); });
-    m_printController->setAutoAdvance(cbAutoNext->isChecked());
-    connect(cbAutoNext, &QCheckBox::toggled, m_printController, &PrintController::setAutoAdvance);
-    connect(m_printController, &PrintController::advanceRequested, this, &MainWindow::selectNextPupil);
+    m_printController->setAutoAdvance(m_autoAdvanceBox->isChecked());
+    connect(m_autoAdvanceBox, &QCheckBox::toggled, m_printController, &PrintController::setAutoAdvance);
+    connect(m_printController, &PrintController::advanceRequested, this, &MainWindow::selectNextGraduate);
     connect(m_printController, &PrintController::progressStarted, m_progressPanel, &ProgressPanel::start);
     connect(m_printController, &PrintController::progressChanged, m_progressPanel, &ProgressPanel::setProgress);
     connect(m_printController, &PrintController::progressFinished, m_progressPanel, &ProgressPanel::finish);
@@ -786,7 +586,7 @@ void MainWindow::createPrinting()
 
 void MainWindow::placeFloatingPanels()
 {
-    const int ribbonBottom = sCoolBar1->geometry().bottom() + 1;
+    const int ribbonBottom = menuWidget() ? menuWidget()->geometry().bottom() + 1 : 0;
     // The shared data float over the right page of the preview, so the school
     // lines on the left page stay in sight while they are typed.
     const int previewRight = m_preview->mapTo(this, QPoint(m_preview->width(), 0)).x();
@@ -799,78 +599,79 @@ void MainWindow::placeFloatingPanels()
 // ---------------------------------------------------------------------------
 // Help and caption
 
-void MainWindow::ShowHelp(const QStringList &paragraphs)
+void MainWindow::showHelp(const QStringList &paragraphs)
 {
     m_helpText.clear();
     for (const QString &p : paragraphs)
         m_helpText += p + QLatin1String("\r\r");
     QString shown = m_helpText;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lblHelp1->setText(shown.trimmed());
+    m_helpTitle->setText(shown.trimmed());
 }
 
-QString MainWindow::layoutName(const QString &lastFileName)
+QString MainWindow::layoutName(const QString &layoutFileName)
 {
-    const QString name = QFileInfo(lastFileName).completeBaseName();
+    const QString name = QFileInfo(layoutFileName).completeBaseName();
     return name.isEmpty() ? QStringLiteral("За замовчуванням") : name;
 }
 
-QString MainWindow::windowCaption(const QString &lastFileName, const QString &importedFileName)
+QString MainWindow::windowCaption(const QString &layoutFileName, const QString &importedFileName)
 {
     QString sheet = QFileInfo(importedFileName).completeBaseName();
     if (!sheet.isEmpty())
         sheet = QStringLiteral("- \"%1\" ").arg(sheet);
     return QStringLiteral("%1 %2 %3- Налаштування макету: \"%4\"")
-        .arg(kProduct, kCaptionVersion, sheet, layoutName(lastFileName));
+        .arg(kProduct, kCaptionVersion, sheet, layoutName(layoutFileName));
 }
 
-QString MainWindow::settingsDialogCaption(const QString &lastFileName)
+QString MainWindow::layoutDialogCaption(const QString &layoutFileName)
 {
-    return QStringLiteral("Налаштування макету бланка Додатку: \"%1\"").arg(layoutName(lastFileName));
+    return QStringLiteral("Налаштування макету бланка Додатку: \"%1\"").arg(layoutName(layoutFileName));
 }
 
-void MainWindow::UpdateCaption()
+void MainWindow::updateCaption()
 {
     const QString layoutFile = m_layoutEditor ? m_layoutEditor->fileName() : QString();
     setWindowTitle(windowCaption(layoutFile, importedFileName()));
     if (LayoutDialog *dialog = m_layoutEditor ? m_layoutEditor->dialog() : nullptr)
-        dialog->setWindowTitle(settingsDialogCaption(layoutFile));
+        dialog->setWindowTitle(layoutDialogCaption(layoutFile));
 }
 
 void MainWindow::connectHelpAndUpdates()
 {
-    connect(acHelp, &QAction::triggered, this, [this] { runGuarded([] { Desktop::openInBrowser(Site::helpUrl()); }); });
+    connect(m_actions->help, &QAction::triggered, this,
+            [this] { runGuarded([] { Desktop::openInBrowser(Site::helpUrl()); }); });
 
-    m_updates = new UpdateController(this);
-    m_updates->setAutoCheckEnabled(cbAutoCheckUpdate->isChecked());
-    connect(cbAutoCheckUpdate, &QCheckBox::toggled, m_updates, &UpdateController::setAutoCheckEnabled);
-    connect(acCheckUpdate, &QAction::triggered, m_updates, &UpdateController::checkNow);
-    connect(m_progressPanel, &ProgressPanel::stopRequested, m_updates, &UpdateController::cancel);
+    m_updateController = new UpdateController(this);
+    m_updateController->setAutoCheckEnabled(m_autoUpdateCheckBox->isChecked());
+    connect(m_autoUpdateCheckBox, &QCheckBox::toggled, m_updateController, &UpdateController::setAutoCheckEnabled);
+    connect(m_actions->checkUpdate, &QAction::triggered, m_updateController, &UpdateController::checkNow);
+    connect(m_progressPanel, &ProgressPanel::stopRequested, m_updateController, &UpdateController::cancel);
     // The question about a new version is asked with the help page in front,
     // where the update controls are.
-    connect(m_updates, &UpdateController::newVersionFound, this, [this] {
-        if (auto *helpPage = sPageControl1->findChild<QWidget *>(QStringLiteral("tshHelp"))) {
-            const int index = sPageControl1->indexOf(helpPage);
-            if (index >= 0 && sPageControl1->currentIndex() != index)
-                sPageControl1->setCurrentIndex(index);
+    connect(m_updateController, &UpdateController::newVersionFound, this, [this] {
+        if (auto *helpPage = m_ribbonPages->findChild<QWidget *>(QStringLiteral("tshHelp"))) {
+            const int index = m_ribbonPages->indexOf(helpPage);
+            if (index >= 0 && m_ribbonPages->currentIndex() != index)
+                m_ribbonPages->setCurrentIndex(index);
         }
     });
-    connect(m_updates, &UpdateController::progressStarted, this, [this](const QString &status) {
+    connect(m_updateController, &UpdateController::progressStarted, this, [this](const QString &status) {
         m_progressPanel->start(status);
         m_progressPanel->setDetails(QString());
     });
-    connect(m_updates, &UpdateController::progress, this, [this](qint64 received, qint64 total) {
+    connect(m_updateController, &UpdateController::progress, this, [this](qint64 received, qint64 total) {
         if (total > 0)
             m_progressPanel->setProgress(DownloadProgress::barValue(received, total), DownloadProgress::kBarSteps);
     });
-    connect(m_updates, &UpdateController::detailsChanged, m_progressPanel, &ProgressPanel::setDetails);
-    connect(m_updates, &UpdateController::progressFinished, m_progressPanel, &ProgressPanel::finish);
+    connect(m_updateController, &UpdateController::detailsChanged, m_progressPanel, &ProgressPanel::setDetails);
+    connect(m_updateController, &UpdateController::progressFinished, m_progressPanel, &ProgressPanel::finish);
 }
 
-void MainWindow::setSettingsDialog(LayoutDialog *dialog)
+void MainWindow::setLayoutDialog(LayoutDialog *dialog)
 {
     m_layoutEditor->setDialog(dialog);
-    UpdateCaption();
+    updateCaption();
 }
 
 void MainWindow::setAboutBox(QDialog *dialog)
@@ -942,7 +743,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     runGuarded([this] { loadStore(); });
-    ShowHelp(HelpTexts::HelpStart());
+    showHelp(HelpTexts::HelpStart());
     // Only now: filling the fields from the store must draw nothing.
     attachLiveSchoolPreview();
     runGuarded([this] { m_preview->fitToWindow(); });
@@ -973,7 +774,7 @@ void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        m_updates->scheduleAutoCheck();
+        m_updateController->scheduleAutoCheck();
         placeFloatingPanels();
     }
 }
@@ -986,26 +787,27 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == sPageControl1->tabBar() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_ribbonPages->tabBar() && event->type() == QEvent::MouseButtonPress) {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && sPageControl1->tabBar()->tabAt(me->position().toPoint()) == 0) {
+        if (me->button() == Qt::LeftButton && m_ribbonPages->tabBar()->tabAt(me->position().toPoint()) == 0) {
             showMainMenu();
             return true;
         }
     }
     // The hidden zoom track bar takes its position when the button is let go.
-    if (watched == ZoomTrackBar && event->type() == QEvent::MouseButtonRelease) {
-        runGuarded([this] { m_preview->setZoom(ZoomTrackBar->value() / 100.0f); });
+    if (watched == m_zoomSlider && event->type() == QEvent::MouseButtonRelease) {
+        runGuarded([this] { m_preview->setZoom(m_zoomSlider->value() / 100.0f); });
         return false;
     }
-    if (watched == lblModified &&
+    if (watched == m_unsavedLayoutLabel &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
         // The label takes the press, so the release comes back to it.
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() != Qt::LeftButton)
             return false;
-        if (event->type() == QEvent::MouseButtonRelease && lblModified->rect().contains(me->position().toPoint()))
-            acSaveBlankSettings->trigger();
+        if (event->type() == QEvent::MouseButtonRelease &&
+            m_unsavedLayoutLabel->rect().contains(me->position().toPoint()))
+            m_actions->saveLayout->trigger();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -1014,37 +816,37 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // ---------------------------------------------------------------------------
 // Graduate list
 
-void MainWindow::fillPupilList()
+void MainWindow::fillGraduateList()
 {
-    QSignalBlocker block(lbPupils);
-    lbPupils->clear();
-    for (const Graduate &p : std::as_const(m_model.graduates))
-        lbPupils->addItem(p.fullName);
+    QSignalBlocker block(m_graduateList);
+    m_graduateList->clear();
+    for (const Graduate &p : std::as_const(m_document.graduates))
+        m_graduateList->addItem(p.fullName);
     m_view->setCurrentRow(-1);
 }
 
-void MainWindow::selectPupil(int row)
+void MainWindow::selectGraduate(int row)
 {
     {
-        QSignalBlocker block(lbPupils);
-        lbPupils->setCurrentRow(row);
+        QSignalBlocker block(m_graduateList);
+        m_graduateList->setCurrentRow(row);
     }
-    lbPupilsClick();
+    applyGraduateSelection();
 }
 
-void MainWindow::lbPupilsClick()
+void MainWindow::applyGraduateSelection()
 {
-    m_view->setCurrentRow(lbPupils->currentRow());
-    if (acShowPartialPrintPanel->isChecked())
-        acShowPartialPrintPanel->trigger();
+    m_view->setCurrentRow(m_graduateList->currentRow());
+    if (m_actions->showPartialPrintPanel->isChecked())
+        m_actions->showPartialPrintPanel->trigger();
     m_layoutEditor->clearSelection();
 }
 
-void MainWindow::selectNextPupil()
+void MainWindow::selectNextGraduate()
 {
-    const int row = lbPupils->currentRow();
-    if (row < lbPupils->count() - 1)
-        selectPupil(row + 1);
+    const int row = m_graduateList->currentRow();
+    if (row < m_graduateList->count() - 1)
+        selectGraduate(row + 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -1060,7 +862,7 @@ void MainWindow::createSharedDataPanels()
     // The dates, the qualification and the two names are the data themselves.
     auto follow = [this](auto field) {
         return [this, field](const auto &value) {
-            m_model.groupData.*field = value;
+            m_document.groupData.*field = value;
             m_preview->redraw();
         };
     };
@@ -1074,31 +876,31 @@ void MainWindow::createSharedDataPanels()
     connect(shared, &SharedDataPanel::schoolLineFocused, this,
             [this](const QString &text) { m_lastSchoolText = text; });
 
-    connect(acSharedData, &QAction::triggered, this,
-            [this] { runGuarded([this] { toggleSharedData(acSharedData->isChecked()); }); });
-    connect(shared, &SharedDataPanel::rejected, acSharedData, &QAction::trigger);
+    connect(m_actions->sharedData, &QAction::triggered, this,
+            [this] { runGuarded([this] { toggleSharedData(m_actions->sharedData->isChecked()); }); });
+    connect(shared, &SharedDataPanel::rejected, m_actions->sharedData, &QAction::trigger);
     connect(shared, &SharedDataPanel::accepted, this, [this] { runGuarded([this] { acceptSharedData(); }); });
     connect(shared, &SharedDataPanel::backPanelToggled, back, [back] { back->setVisible(!back->isVisible()); });
-    connect(acOpenBackData, &QAction::triggered, back, &BackSharedDataPanel::openFile);
-    connect(acSaveBackData, &QAction::triggered, back, &BackSharedDataPanel::saveFile);
+    connect(m_actions->openBackData, &QAction::triggered, back, &BackSharedDataPanel::openFile);
+    connect(m_actions->saveBackData, &QAction::triggered, back, &BackSharedDataPanel::saveFile);
 }
 
 void MainWindow::createFontCommands()
 {
-    m_fontsController = new FontsController(m_model.fonts, this);
+    m_fontsController = new FontsController(m_document.fonts, this);
     connect(m_fontsController, &FontsController::redrawRequested, m_preview, &PreviewView::redraw);
-    for (QAction *item : FontsMenu->actions()) {
+    for (QAction *item : m_actions->fontsMenu->actions()) {
         if (FieldFonts::isRole(item->data().toInt()))
             connect(item, &QAction::triggered, m_fontsController,
                     [this, item] { m_fontsController->editFont(item->data().toInt()); });
     }
-    connect(mDefaultFonts, &QAction::triggered, m_fontsController, &FontsController::restoreDefaults);
+    connect(m_actions->restoreDefaultFonts, &QAction::triggered, m_fontsController, &FontsController::restoreDefaults);
 }
 
 void MainWindow::showGroupData()
 {
-    m_sharedDataPanel->setGroupData(m_model.groupData);
-    m_backSharedDataPanel->setGroupData(m_model.groupData);
+    m_sharedDataPanel->setGroupData(m_document.groupData);
+    m_backSharedDataPanel->setGroupData(m_document.groupData);
 }
 
 void MainWindow::toggleSharedData(bool shown)
@@ -1119,59 +921,59 @@ void MainWindow::toggleSharedData(bool shown)
 
 void MainWindow::acceptSharedData()
 {
-    GroupData typed = m_model.groupData;
+    GroupData typed = m_document.groupData;
     m_sharedDataPanel->applyTo(typed);
-    GroupData &s = m_model.groupData;
+    GroupData &s = m_document.groupData;
     s.schoolLine1 = typed.schoolLine1;
     s.schoolLine2 = typed.schoolLine2;
     s.professionLine1 = typed.professionLine1;
     s.professionLine2 = typed.professionLine2;
     s.professionLine3 = typed.professionLine3;
     saveStore();
-    ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+    showHelp(m_graduateList->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
     m_preview->redraw();
     m_backSharedDataPanel->hide();
     m_sharedDataPanel->hide();
-    acSharedData->setChecked(false);
+    m_actions->sharedData->setChecked(false);
 }
 
 void MainWindow::createImport()
 {
     m_importController = new ImportController(this);
-    connect(acImportFromExcel, &QAction::triggered, m_importController, &ImportController::importWithDialog);
-    connect(acOpenTemplate, &QAction::triggered, m_importController, &ImportController::openTemplate);
+    connect(m_actions->importSheet, &QAction::triggered, m_importController, &ImportController::importWithDialog);
+    connect(m_actions->openTemplate, &QAction::triggered, m_importController, &ImportController::openTemplate);
     connect(m_progressPanel, &ProgressPanel::stopRequested, m_importController, &ImportController::stop);
     connect(m_importController, &ImportController::progressStarted, m_progressPanel, &ProgressPanel::start);
     connect(m_importController, &ImportController::sheetImported, this, &MainWindow::applyImportedSheet);
     connect(m_importController, &ImportController::progressFinished, this, [this] {
         m_progressPanel->finish();
-        UpdateCaption();
+        updateCaption();
     });
     connect(m_importController, &ImportController::finished, this, [this](bool completed) {
         if (!completed)
             return;  // a stop leaves the ribbon page alone
-        const int printPage = sPageControl1->indexOf(sPageControl1->findChild<QWidget *>(QStringLiteral("tshPrint")));
-        if (printPage >= 0 && sPageControl1->currentIndex() != printPage)
-            sPageControl1->setCurrentIndex(printPage);
+        const int printPage = m_ribbonPages->indexOf(m_ribbonPages->findChild<QWidget *>(QStringLiteral("tshPrint")));
+        if (printPage >= 0 && m_ribbonPages->currentIndex() != printPage)
+            m_ribbonPages->setCurrentIndex(printPage);
     });
 }
 
 void MainWindow::applyImportedSheet(const ImportedSheet &sheet)
 {
-    m_model.subjectNames = sheet.subjectNames;
-    m_model.attestationNames = sheet.attestationNames;
-    m_model.graduates = sheet.graduates;
+    m_document.subjectNames = sheet.subjectNames;
+    m_document.attestationNames = sheet.attestationNames;
+    m_document.graduates = sheet.graduates;
     // The group's PDF is named after the sheet and suggested beside it.
     m_printController->setSheetFileName(importedFileName());
-    fillPupilList();
+    fillGraduateList();
     // The extra rows of the table are switched on in this menu; the import
     // goes on once the user has closed it.
     if (sheet.manyMarks)
-        MainPopupMenu->exec(mapToGlobal(QPoint(width() / 2, height() / 2)));
-    selectPupil(0);
-    acPrint->setEnabled(true);
-    acSelectPrinter->setEnabled(true);
-    ShowHelp(HelpTexts::HelpGraduates());
+        m_actions->frontContextMenu->exec(mapToGlobal(QPoint(width() / 2, height() / 2)));
+    selectGraduate(0);
+    m_actions->print->setEnabled(true);
+    m_actions->choosePrinterAndPrint->setEnabled(true);
+    showHelp(HelpTexts::HelpGraduates());
 }
 
 StoreOptions MainWindow::storeOptions() const
@@ -1179,7 +981,7 @@ StoreOptions MainWindow::storeOptions() const
     StoreOptions options;
     options.layoutFileName = m_layoutEditor->fileName();
     options.autoNext = m_printController->autoAdvance();
-    options.autoCheckUpdate = cbAutoCheckUpdate->isChecked();
+    options.autoCheckUpdate = m_autoUpdateCheckBox->isChecked();
     options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
     return options;
 }
@@ -1187,13 +989,13 @@ StoreOptions MainWindow::storeOptions() const
 void MainWindow::loadStore()
 {
     StoreOptions options = storeOptions();
-    SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
+    SettingsStore::load(SettingsStore::Scope::Full, m_document.groupData, m_document.fonts, options);
     m_storeLoaded = true;
     TableOptions table = m_view->tableOptions();
     table.attestationAfterSubjects = options.attestationAfterSubjects;
     m_view->setTableOptions(table);
-    cbAutoNext->setChecked(options.autoNext);
-    cbAutoCheckUpdate->setChecked(options.autoCheckUpdate);
+    m_autoAdvanceBox->setChecked(options.autoNext);
+    m_autoUpdateCheckBox->setChecked(options.autoCheckUpdate);
     showGroupData();
     m_layoutEditor->loadStartLayout(options.layoutFileName);
 }
@@ -1201,13 +1003,13 @@ void MainWindow::loadStore()
 void MainWindow::reloadSchoolLines()
 {
     StoreOptions options = storeOptions();
-    SettingsStore::load(SettingsStore::Scope::SchoolLinesOnly, m_model.groupData, m_model.fonts, options);
-    m_sharedDataPanel->setSchoolLines(m_model.groupData.schoolLine1, m_model.groupData.schoolLine2);
+    SettingsStore::load(SettingsStore::Scope::SchoolLinesOnly, m_document.groupData, m_document.fonts, options);
+    m_sharedDataPanel->setSchoolLines(m_document.groupData.schoolLine1, m_document.groupData.schoolLine2);
 }
 
 bool MainWindow::saveStoreQuietly(QString *error)
 {
-    return SettingsStore::save(m_model.groupData, m_model.fonts, storeOptions(), error);
+    return SettingsStore::save(m_document.groupData, m_document.fonts, storeOptions(), error);
 }
 
 void MainWindow::saveStore()
@@ -1230,33 +1032,34 @@ RenderRequest MainWindow::renderRequest() const
 
 void MainWindow::createPreview()
 {
-    connect(m_preview, &PreviewView::contextMenuRequested, this,
-            [this](const QPoint &at) { (m_view->backSide() ? BackPopupMenu : MainPopupMenu)->popup(at); });
+    connect(m_preview, &PreviewView::contextMenuRequested, this, [this](const QPoint &at) {
+        (m_view->backSide() ? m_actions->backContextMenu : m_actions->frontContextMenu)->popup(at);
+    });
     connect(m_preview, &PreviewView::dataLayerPressed, this, [this] {
         runGuarded([this] {
-            if (acShowPartialPrintPanel->isChecked())
-                acShowPartialPrintPanel->trigger();
+            if (m_actions->showPartialPrintPanel->isChecked())
+                m_actions->showPartialPrintPanel->trigger();
             m_layoutEditor->clearSelection();
         });
     });
     connect(m_preview, &PreviewView::attestationLinesEntered, this, [this](const QStringList &lines) {
-        if (Graduate *graduate = m_model.graduate(m_view->currentRow()))
+        if (Graduate *graduate = m_document.graduate(m_view->currentRow()))
             graduate->attestationResults = lines;
     });
     connect(m_preview, &PreviewView::zoomChanged, this, [this](float zoom) {
         m_layoutEditor->rescale();
         const QString text = m_preview->zoomText();
         m_statusPanels[3]->setText(text);
-        ZoomTrackBar->setToolTip(text);
-        QSignalBlocker block(ZoomTrackBar);
-        ZoomTrackBar->setValue(Numbers::nearest(double(zoom) * 100));
+        m_zoomSlider->setToolTip(text);
+        QSignalBlocker block(m_zoomSlider);
+        m_zoomSlider->setValue(Numbers::nearest(double(zoom) * 100));
     });
     connect(m_preview, &PreviewView::blankRebuilt, m_layoutEditor, &LayoutEditor::showLines);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         if (back)
-            ShowHelp(HelpTexts::HelpBackSide());
+            showHelp(HelpTexts::HelpBackSide());
         else
-            ShowHelp(lbPupils->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+            showHelp(m_graduateList->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
     });
     // Ctrl + wheel zooms over any control of the window, not only the preview.
     m_preview->watchWheelIn(this);

@@ -31,6 +31,7 @@ class FontsController;
 class ImportController;
 class LayoutDialog;
 class LayoutEditor;
+class MainActions;
 class PartialPrintPanel;
 class PreviewView;
 class PrintController;
@@ -56,30 +57,30 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    Document &model() { return m_model; }
-    const Document &model() const { return m_model; }
+    Document &document() { return m_document; }
+    const Document &document() const { return m_document; }
     ViewState *viewState() const { return m_view; }
     PreviewView *preview() const { return m_preview; }
     // The side shown of the selected graduate, with the switches and options in force.
     RenderRequest renderRequest() const;
 
     // The layout file in use; empty for the built-in layout.
-    QString lastFileName() const;
-    void setLastFileName(const QString &path);
+    QString layoutFileName() const;
+    void setLayoutFileName(const QString &path);
     // The assessment sheet imported last.
     QString importedFileName() const;
 
     // Help panel: each paragraph followed by two carriage returns.
-    void ShowHelp(const QStringList &paragraphs);
+    void showHelp(const QStringList &paragraphs);
     QString helpText() const { return m_helpText; }
 
-    void UpdateCaption();
-    static QString layoutName(const QString &lastFileName);
-    static QString windowCaption(const QString &lastFileName, const QString &importedFileName);
-    static QString settingsDialogCaption(const QString &lastFileName);
+    void updateCaption();
+    static QString layoutName(const QString &layoutFileName);
+    static QString windowCaption(const QString &layoutFileName, const QString &importedFileName);
+    static QString layoutDialogCaption(const QString &layoutFileName);
 
     // The dialogs created once at start-up after the main window.
-    void setSettingsDialog(LayoutDialog *dialog);
+    void setLayoutDialog(LayoutDialog *dialog);
     void setAboutBox(QDialog *dialog);
 
     // A file dropped on the window or given on the command line.
@@ -89,11 +90,11 @@ public:
     void openWhenShown(const QString &path);
 
     // Graduate list.
-    QListWidget *pupilList() const { return lbPupils; }
-    void fillPupilList();       // lbPupils from the model, nothing selected
-    void selectPupil(int row);  // selects and runs the selection change
-    void lbPupilsClick();
-    void selectNextPupil();  // after printing, when auto-advance is on
+    QListWidget *graduateList() const { return m_graduateList; }
+    void fillGraduateList();       // m_graduateList from the model, nothing selected
+    void selectGraduate(int row);  // selects and runs the selection change
+    void applyGraduateSelection();
+    void selectNextGraduate();  // after printing, when auto-advance is on
 
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
 
@@ -113,8 +114,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void createActions();
-    void createMenus();
+    void connectActions();
     void createRibbon();
     void createCentralArea();
     void createStatusBar();
@@ -146,7 +146,7 @@ private:
     bool saveStoreQuietly(QString *error = nullptr);
     void connectHelpAndUpdates();
 
-    Document m_model;
+    Document m_document;
     ViewState *m_view = nullptr;
     PreviewView *m_preview = nullptr;
     QString m_helpText;
@@ -161,60 +161,27 @@ private:
     FontsController *m_fontsController = nullptr;
     ImportController *m_importController = nullptr;
 
-    // Actions, named as the commands they carry out.
-    QAction *acSharedData = nullptr;
-    QAction *acOpenTemplate = nullptr;
-    QAction *acImportFromExcel = nullptr;
-    QAction *acBlankAppearance = nullptr;
-    QAction *acSideSwitch = nullptr;
-    QAction *acBlankSettings = nullptr;
-    QAction *acUndo = nullptr;
-    QAction *acOpenBlank = nullptr;
-    QAction *acSaveBlankSettings = nullptr;
-    QAction *acRestoreDefaultBlank = nullptr;
-    QAction *acFonts = nullptr;
-    QAction *acPrint = nullptr;
-    QAction *acSelectPrinter = nullptr;
-    QAction *acShowPartialPrintPanel = nullptr;
-    QAction *acPrintToPdf = nullptr;
-    QAction *acPrintGroupToPdf = nullptr;
-    QAction *acHelp = nullptr;
-    QAction *acCheckUpdate = nullptr;
-    QAction *acShowAbout = nullptr;
-    QAction *acOpenBackData = nullptr;
-    QAction *acSaveBackData = nullptr;
-    QAction *mExit = nullptr;
-    QAction *mAllowDopBottomRow = nullptr;
-    QAction *mAllowDopTopRow = nullptr;
-    QAction *mDpaAfterSubjects = nullptr;
-    QAction *mDefaultFonts = nullptr;
+    MainActions *m_actions = nullptr;
 
-    QMenu *MainMenu = nullptr;
-    QMenu *MainPopupMenu = nullptr;
-    QMenu *BackPopupMenu = nullptr;
-    QMenu *PrintMenu = nullptr;
-    QMenu *FontsMenu = nullptr;
+    QTabWidget *m_ribbonPages = nullptr;
+    QToolButton *m_fontsButton = nullptr;
+    QToolButton *m_partialPrintButton = nullptr;
+    QLabel *m_unsavedLayoutLabel = nullptr;
+    QCheckBox *m_autoAdvanceBox = nullptr;
+    QCheckBox *m_autoUpdateCheckBox = nullptr;
 
-    QWidget *sCoolBar1 = nullptr;
-    QTabWidget *sPageControl1 = nullptr;
-    QToolButton *btnFonts = nullptr;
-    QToolButton *btnShowPartialPrintPanel = nullptr;
-    QLabel *lblModified = nullptr;
-    QCheckBox *cbAutoNext = nullptr;
-    QCheckBox *cbAutoCheckUpdate = nullptr;
-
-    QFrame *PanelLeft = nullptr;
-    QListWidget *lbPupils = nullptr;
-    QFrame *PanelRight = nullptr;
-    QLabel *lblHelp1 = nullptr;
-    QLabel *lblHelp2 = nullptr;
+    QFrame *m_listPanel = nullptr;
+    QListWidget *m_graduateList = nullptr;
+    QFrame *m_helpPanel = nullptr;
+    QLabel *m_helpTitle = nullptr;
+    QLabel *m_helpLabel = nullptr;
     bool m_rowJustChanged = false;
     QString m_lastSchoolText;
 
     QWidget *sStatusBar = nullptr;
     QLabel *m_statusPanels[5] = {};
-    QToolButton *ToggleSwitch2 = nullptr;
-    QSlider *ZoomTrackBar = nullptr;
+    QToolButton *m_sideToggle = nullptr;
+    QSlider *m_zoomSlider = nullptr;
 
     SharedDataPanel *m_sharedDataPanel = nullptr;
     BackSharedDataPanel *m_backSharedDataPanel = nullptr;
@@ -222,5 +189,5 @@ private:
     PrintController *m_printController = nullptr;
     ProgressPanel *m_progressPanel = nullptr;
 
-    UpdateController *m_updates = nullptr;
+    UpdateController *m_updateController = nullptr;
 };
