@@ -383,9 +383,9 @@ void TestDocument::encryptedStoreHidesItsValues()
     QVERIFY(!bytes.contains("CommonData"));
     QVERIFY(!bytes.contains(QStringLiteral("Таємний").toUtf8()));
     QVERIFY(!bytes.contains(TextCodec::toCp1251(QStringLiteral("Таємний"))));
-    QCOMPARE(StoreKey::fromText(StoreKeyText).Word1, quint16(0x3C5B));
-    QCOMPARE(StoreKey::fromText(StoreKeyText).Word2, quint16(0x91D4));
-    QCOMPARE(StoreKey::fromText(StoreKeyText).Word3, quint16(0x2B0E));
+    QCOMPARE(StoreKey::fromText(StoreKeyText).word1, quint16(0x3C5B));
+    QCOMPARE(StoreKey::fromText(StoreKeyText).word2, quint16(0x91D4));
+    QCOMPARE(StoreKey::fromText(StoreKeyText).word3, quint16(0x2B0E));
 }
 
 // ---------------------------------------------------------------------------

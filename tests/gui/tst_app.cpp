@@ -149,9 +149,9 @@ void TestApp::startupShowsHelp()
 {
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    QCOMPARE(w->helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
-    w->showHelp(HelpTexts::HelpGraduates());
-    QCOMPARE(w->helpText(), HelpTexts::HelpGraduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
+    QCOMPARE(w->helpText(), HelpTexts::start().constFirst() + QStringLiteral("\r\r"));
+    w->showHelp(HelpTexts::graduates());
+    QCOMPARE(w->helpText(), HelpTexts::graduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("lblHelp1"))->text().startsWith(QStringLiteral("Попередній")));
 }
 

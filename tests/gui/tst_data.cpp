@@ -214,7 +214,7 @@ void TestData::confirmSchoolLines()
     QCOMPARE(w.document().groupData.professionLine1, accepted ? QStringLiteral("Кухар") : QString());
     if (accepted) {
         QVERIFY(MessageBox::shown().isEmpty());
-        QCOMPARE(w.helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
+        QCOMPARE(w.helpText(), HelpTexts::start().constFirst() + QStringLiteral("\r\r"));
     } else {
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().first().text,
@@ -502,7 +502,7 @@ void TestData::windowImport()
     QVERIFY(w->windowTitle().contains(QStringLiteral("\"graduates\"")));
     QVERIFY(w->action(QStringLiteral("acPrint"))->isEnabled());
     QVERIFY(w->action(QStringLiteral("acSelectPrinter"))->isEnabled());
-    QCOMPARE(w->helpText(), HelpTexts::HelpGraduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
+    QCOMPARE(w->helpText(), HelpTexts::graduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
     QVERIFY(!w->findChild<QFrame *>(QStringLiteral("WaitPanel"))->isVisible());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(ribbonPage(*w), QStringLiteral("tshPrint"));

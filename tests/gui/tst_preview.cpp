@@ -505,11 +505,11 @@ void TestPreview::windowSidesAndBlank()
     QVERIFY(w->layoutEditor()->line(LineId::IssueDay)->isVisible());
     QVERIFY(!w->layoutEditor()->line(LineId::Series)->isVisible());
     QVERIFY(data->toolTip().contains(QStringLiteral("Виключення - реєстраційний номер")));
-    QCOMPARE(w->helpText(), HelpTexts::HelpBackSide().constFirst() + QStringLiteral("\r\r"));
+    QCOMPARE(w->helpText(), HelpTexts::backSide().constFirst() + QStringLiteral("\r\r"));
     QCOMPARE(redraws.count(), 1);
     w->action(QStringLiteral("acSideSwitch"))->trigger();
     QCOMPARE(data->toolTip(), QString());
-    QCOMPARE(w->helpText(), HelpTexts::HelpStart().constFirst() + QStringLiteral("\r\r"));
+    QCOMPARE(w->helpText(), HelpTexts::start().constFirst() + QStringLiteral("\r\r"));
 }
 
 void TestPreview::windowStoresTypedAttestation()

@@ -21,9 +21,9 @@ bool sodiumReady()
 QByteArray secretKey(const StoreKey &key)
 {
     const unsigned char words[6] = {
-        static_cast<unsigned char>(key.Word1 & 0xFF), static_cast<unsigned char>(key.Word1 >> 8),
-        static_cast<unsigned char>(key.Word2 & 0xFF), static_cast<unsigned char>(key.Word2 >> 8),
-        static_cast<unsigned char>(key.Word3 & 0xFF), static_cast<unsigned char>(key.Word3 >> 8),
+        static_cast<unsigned char>(key.word1 & 0xFF), static_cast<unsigned char>(key.word1 >> 8),
+        static_cast<unsigned char>(key.word2 & 0xFF), static_cast<unsigned char>(key.word2 >> 8),
+        static_cast<unsigned char>(key.word3 & 0xFF), static_cast<unsigned char>(key.word3 >> 8),
     };
     static const unsigned char context[] = "Blankar settings store";
     QByteArray out(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
@@ -58,9 +58,9 @@ bool writeAtomically(const QString &path, const QByteArray &data)
 StoreKey StoreKey::fromText(const QString &keyText)
 {
     StoreKey k;
-    k.Word1 = static_cast<quint16>(keyText.mid(0, 4).toUInt(nullptr, 16));
-    k.Word2 = static_cast<quint16>(keyText.mid(9, 4).toUInt(nullptr, 16));
-    k.Word3 = static_cast<quint16>(keyText.mid(18, 4).toUInt(nullptr, 16));
+    k.word1 = static_cast<quint16>(keyText.mid(0, 4).toUInt(nullptr, 16));
+    k.word2 = static_cast<quint16>(keyText.mid(9, 4).toUInt(nullptr, 16));
+    k.word3 = static_cast<quint16>(keyText.mid(18, 4).toUInt(nullptr, 16));
     return k;
 }
 

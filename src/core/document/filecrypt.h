@@ -6,11 +6,11 @@
 // The key of the settings store: three 16-bit words made from the key text.
 struct StoreKey
 {
-    quint16 Word1 = 0;
-    quint16 Word2 = 0;
-    quint16 Word3 = 0;
+    quint16 word1 = 0;
+    quint16 word2 = 0;
+    quint16 word3 = 0;
 
-    // Word1 from characters 1-4, Word2 from 10-13, Word3 from 19-22, read as hexadecimal.
+    // word1 from characters 1-4, word2 from 10-13, word3 from 19-22, read as hexadecimal.
     static StoreKey fromText(const QString &keyText);
 };
 

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int HeaderRow = 2;
-constexpr int FirstPupilRow = 3;
+constexpr int FirstGraduateRow = 3;
 constexpr int FirstSubjectColumn = 6;  // F
 constexpr int MaxColumns = 16384;      // XFD, the widest sheet there is
 const QString EndMarker = QStringLiteral("*");
@@ -114,28 +114,28 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
         return result;
     }
 
-    int row = FirstPupilRow;
+    int row = FirstGraduateRow;
     QString name = spreadsheet.cellText(row, 2);
     idle();
     while (!name.isEmpty() && !stopped()) {
-        Graduate pupil;
-        pupil.fullName = name;
-        pupil.gender = firstCharacter(spreadsheet.cellText(row, 3));
-        pupil.series = spreadsheet.cellText(row, 4);
-        pupil.number = spreadsheet.cellText(row, 5);
-        pupil.registrationNumber = spreadsheet.cellText(row, 1);
-        pupil.marks.reserve(sheet.subjectNames.size());
+        Graduate graduate;
+        graduate.fullName = name;
+        graduate.gender = firstCharacter(spreadsheet.cellText(row, 3));
+        graduate.series = spreadsheet.cellText(row, 4);
+        graduate.number = spreadsheet.cellText(row, 5);
+        graduate.registrationNumber = spreadsheet.cellText(row, 1);
+        graduate.marks.reserve(sheet.subjectNames.size());
         for (int i = 0; i < sheet.subjectNames.size(); ++i) {
-            pupil.marks << spreadsheet.cellText(row, FirstSubjectColumn + i);
-            if (!pupil.marks.constLast().isEmpty())
-                ++pupil.subjectCount;
+            graduate.marks << spreadsheet.cellText(row, FirstSubjectColumn + i);
+            if (!graduate.marks.constLast().isEmpty())
+                ++graduate.subjectCount;
         }
-        if (pupil.subjectCount > MarksWithoutExtraRows)
+        if (graduate.subjectCount > MarksWithoutExtraRows)
             sheet.manyMarks = true;
-        pupil.attestationResults.reserve(sheet.attestationNames.size());
+        graduate.attestationResults.reserve(sheet.attestationNames.size());
         for (int i = 0; i < sheet.attestationNames.size(); ++i)
-            pupil.attestationResults << spreadsheet.cellText(row, firstDpaColumn + i);
-        sheet.graduates << pupil;
+            graduate.attestationResults << spreadsheet.cellText(row, firstDpaColumn + i);
+        sheet.graduates << graduate;
         sheet.rows << row;
 
         idle();

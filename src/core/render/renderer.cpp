@@ -49,8 +49,9 @@ enum class RunKind { LeftPage, RightPage, Attestation };
 class FrontTable
 {
 public:
-    FrontTable(DrawSurface &surface, const Document &model, const TableOptions &options, const Graduate &pupil)
-        : s(surface), m(model), o(options), p(pupil), lay(model.layout), female(isFemale(pupil.gender))
+    FrontTable(DrawSurface &surface, const Document &model, const TableOptions &options, const Graduate &graduate)
+        : m_surface(surface), m_document(model), m_options(options), m_graduate(graduate), m_layout(model.layout),
+          m_female(isFemale(graduate.gender))
     {
     }
 
@@ -58,23 +59,23 @@ public:
     // take a row per piece, on the left page at the cost of its limit.
     bool rowRun(int start, int limit, RunKind kind)
     {
-        const QStringList &names = kind == RunKind::Attestation ? m.attestationNames : m.subjectNames;
-        const QStringList &values = kind == RunKind::Attestation ? p.attestationResults : p.marks;
+        const QStringList &names = kind == RunKind::Attestation ? m_document.attestationNames : m_document.subjectNames;
+        const QStringList &values = kind == RunKind::Attestation ? m_graduate.attestationResults : m_graduate.marks;
         int skipped = 0;
         bool drawn = false;
         int i = start;
-        t.stopIndex = i;
-        if (p.subjectCount == 0)
+        m_table.stopIndex = i;
+        if (m_graduate.subjectCount == 0)
             return false;
-        if (kind == RunKind::Attestation && !o.attestationAfterSubjects) {
+        if (kind == RunKind::Attestation && !m_options.attestationAfterSubjects) {
             // A broken attestation name ends on the last line of the right page.
-            t.cursor = lay.y(L::RightLastRow);
-            if (!m.attestationNames.isEmpty())
-                t.cursor -= m.attestationNames.constFirst().count(QLatin1Char('*')) * pR();
+            m_table.cursor = m_layout.y(L::RightLastRow);
+            if (!m_document.attestationNames.isEmpty())
+                m_table.cursor -= m_document.attestationNames.constFirst().count(QLatin1Char('*')) * rightPitch();
         }
         while (i <= limit + skipped && i < names.size() && i < values.size()) {
             QString name = names.at(i);
-            QString word = m.vocabulary.markWord(values.at(i));
+            QString word = m_document.vocabulary.markWord(values.at(i));
             if (kind != RunKind::Attestation && word.isEmpty())
                 word = values.at(i);  // a mark the vocabulary does not know is printed as written
             if (name.isEmpty() || word.isEmpty()) {
@@ -84,36 +85,38 @@ public:
                 ++i;
                 continue;
             }
-            word = Vocabulary::withGenderEnding(word, female);
+            word = Vocabulary::withGenderEnding(word, m_female);
             int star;
             while ((star = name.indexOf(QLatin1Char('*'))) >= 0) {
-                drawTextMm(s, t.subjX + 1, name.left(star), t.cursor);
+                drawTextMm(m_surface, m_table.subjX + 1, name.left(star), m_table.cursor);
                 name = name.mid(star + 1);
-                t.cursor += t.pitch;
+                m_table.cursor += m_table.pitch;
                 if (kind == RunKind::LeftPage)
                     --limit;
             }
-            drawTextMm(s, t.subjX + 1, name, t.cursor);
-            drawTextMm(s, t.markX + 1, word, t.cursor);
+            drawTextMm(m_surface, m_table.subjX + 1, name, m_table.cursor);
+            drawTextMm(m_surface, m_table.markX + 1, word, m_table.cursor);
             drawn = true;
-            t.cursor += t.pitch;
+            m_table.cursor += m_table.pitch;
             ++i;
         }
-        t.stopIndex = i;
+        m_table.stopIndex = i;
         return drawn;
     }
 
     // The attestation results typed by hand: a block of rows ending on the
-    // right page's last line (or starting after the last subject).
+    // right page'm_surface last line (or starting after the last subject).
     bool freeAttestationLines()
     {
-        const int n = p.attestationResults.size();
-        const double bottom = o.attestationAfterSubjects ? t.cursor + (n - 1) * pR() : lay.y(L::RightLastRow);
+        const int n = m_graduate.attestationResults.size();
+        const double bottom =
+            m_options.attestationAfterSubjects ? m_table.cursor + (n - 1) * rightPitch() : m_layout.y(L::RightLastRow);
         bool drawn = false;
         for (int i = 0; i < n; ++i) {
-            if (p.attestationResults.at(i).isEmpty())
+            if (m_graduate.attestationResults.at(i).isEmpty())
                 continue;
-            drawTextMm(s, lay.x(L::RightLastRow) + 1, p.attestationResults.at(i), bottom - (n - 1 - i) * pR());
+            drawTextMm(m_surface, m_layout.x(L::RightLastRow) + 1, m_graduate.attestationResults.at(i),
+                       bottom - (n - 1 - i) * rightPitch());
             drawn = true;
         }
         return drawn;
@@ -123,23 +126,23 @@ public:
     // sheet when it can be, else as the free lines; state tells which.
     void draw(AttestationEntry *state)
     {
-        applyFieldFont(s, m.fonts.font(RoleSubjectMark));
+        applyFieldFont(m_surface, m_document.fonts.font(RoleSubjectMark));
 
-        t.pitch = pL();
-        t.subjX = lay.x(L::LeftFirstSubject);
-        t.markX = lay.x(L::LeftFirstMark);
-        t.cursor = lay.y(L::LeftFirstSubject);
-        rowRun(0, o.useExtraBottomRow ? 8 : 7, RunKind::LeftPage);
-        const int leftStop = t.stopIndex;
+        m_table.pitch = leftPitch();
+        m_table.subjX = m_layout.x(L::LeftFirstSubject);
+        m_table.markX = m_layout.x(L::LeftFirstMark);
+        m_table.cursor = m_layout.y(L::LeftFirstSubject);
+        rowRun(0, m_options.useExtraBottomRow ? 8 : 7, RunKind::LeftPage);
+        const int leftStop = m_table.stopIndex;
 
-        t.pitch = pR();
-        t.subjX = lay.x(L::RightFirstSubject);
-        t.markX = lay.x(L::RightFirstMark);
-        t.cursor = lay.y(L::RightFirstSubject) - (o.useExtraTopRow ? pR() : 0.0);
-        rowRun(leftStop, p.marks.size() - 1, RunKind::RightPage);
+        m_table.pitch = rightPitch();
+        m_table.subjX = m_layout.x(L::RightFirstSubject);
+        m_table.markX = m_layout.x(L::RightFirstMark);
+        m_table.cursor = m_layout.y(L::RightFirstSubject) - (m_options.useExtraTopRow ? rightPitch() : 0.0);
+        rowRun(leftStop, m_graduate.marks.size() - 1, RunKind::RightPage);
 
         bool structured = false;
-        if (p.attestationResults.size() == 1 && !m.attestationNames.isEmpty())
+        if (m_graduate.attestationResults.size() == 1 && !m_document.attestationNames.isEmpty())
             structured = rowRun(0, 0, RunKind::Attestation);
         if (structured)
             *state = AttestationEntry::NotApplicable;
@@ -148,16 +151,16 @@ public:
     }
 
 private:
-    double pL() const { return (lay.y(L::LeftLastRow) - lay.y(L::LeftFirstSubject)) / 7; }
-    double pR() const { return (lay.y(L::RightLastRow) - lay.y(L::RightFirstSubject)) / 22; }
+    double leftPitch() const { return (m_layout.y(L::LeftLastRow) - m_layout.y(L::LeftFirstSubject)) / 7; }
+    double rightPitch() const { return (m_layout.y(L::RightLastRow) - m_layout.y(L::RightFirstSubject)) / 22; }
 
-    DrawSurface &s;
-    const Document &m;
-    const TableOptions &o;
-    const Graduate &p;
-    const BlankLayout &lay;
-    const bool female;
-    TableState t;
+    DrawSurface &m_surface;
+    const Document &m_document;
+    const TableOptions &m_options;
+    const Graduate &m_graduate;
+    const BlankLayout &m_layout;
+    const bool m_female;
+    TableState m_table;
 };
 
 void setImitationFont(DrawSurface &s, float zoom, int heightAtZoom1)
@@ -201,30 +204,30 @@ RenderResult drawFrontData(DrawSurface &s, const Document &m, const RenderReques
     RenderResult result;
     const PartSwitches &parts = request.parts;
     drawFrontGroupData(s, m, parts);
-    const Graduate *pupil = m.graduate(request.graduate);
-    if (!pupil)
+    const Graduate *graduate = m.graduate(request.graduate);
+    if (!graduate)
         return result;
     const BlankLayout &lay = m.layout;
 
     if (parts.seriesAndNumber) {
         applyFieldFont(s, m.fonts.font(RoleSeriesNumber));
-        drawTextMm(s, lay.x(L::Series) + 1, pupil->series, lay.y(L::Series));
-        drawTextMm(s, lay.x(L::Number) + 3, pupil->number, lay.y(L::Number));
+        drawTextMm(s, lay.x(L::Series) + 1, graduate->series, lay.y(L::Series));
+        drawTextMm(s, lay.x(L::Number) + 3, graduate->number, lay.y(L::Number));
     }
     const QFont &fio = m.fonts.font(RoleFullName);
     applyFieldFont(s, fio);
     if (parts.fullName) {
-        const NameLines name = splitFullName(pupil->fullName);
+        const NameLines name = splitFullName(graduate->fullName);
         drawCentredTextMm(s, lay.centreXmm, name.line1, lay.y(L::FullName1));
         drawCentredTextMm(s, lay.centreXmm, name.line2, lay.y(L::FullName2));
         applyFieldFont(s, smallBold(fio.family()));
-        const bool female = isFemale(pupil->gender);
+        const bool female = isFemale(graduate->gender);
         drawTextMm(s, lay.x(L::TopGenderEnding) + 1, topGenderEnding(female), lay.y(L::TopGenderEnding));
         drawTextMm(s, lay.x(L::LowerGenderEnding) + 1, lowerGenderEnding(female), lay.y(L::LowerGenderEnding));
     }
     if (parts.marks) {
         result.tableDrawn = true;
-        FrontTable(s, m, request.options, *pupil).draw(&result.attestation);
+        FrontTable(s, m, request.options, *graduate).draw(&result.attestation);
         if (result.attestation != AttestationEntry::NotApplicable)
             result.hint = AttestationEntryHint;
     }
@@ -252,8 +255,8 @@ void drawBackData(DrawSurface &s, const Document &m, const RenderRequest &reques
         drawTextMm(s, lay.x(L::Director) + 1, d.director, lay.y(L::Director));
     }
     if (parts.issueDateAndRegistration) {
-        if (const Graduate *pupil = m.graduate(request.graduate))
-            drawTextMm(s, lay.x(L::RegistrationNumber) + 1, pupil->registrationNumber, lay.y(L::RegistrationNumber));
+        if (const Graduate *graduate = m.graduate(request.graduate))
+            drawTextMm(s, lay.x(L::RegistrationNumber) + 1, graduate->registrationNumber, lay.y(L::RegistrationNumber));
         textInSegment(s, lay.segment(L::IssueDay), twoDigitDay(d.issueDate));
         textInSegment(s, lay.segment(L::IssueMonth), m.vocabulary.monthName(d.issueDate.month()));
         drawTextMm(s, lay.x(L::IssueYear) + 1, twoDigitYear(d.issueDate), lay.y(L::IssueYear));

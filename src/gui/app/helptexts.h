@@ -5,7 +5,7 @@
 // The paragraph sets of the help panel on the right of the main window.
 namespace HelpTexts {
 
-inline QStringList HelpStart()
+inline QStringList start()
 {
     return {
         QStringLiteral("Персональну інформацію щодо кожного випускника необхідно спочатку внести до таблиці MS Excel, "
@@ -15,7 +15,7 @@ inline QStringList HelpStart()
                        "перегляд у центрі вікна показуватиме майбутній додаток виділеного в списку випускника.")};
 }
 
-inline QStringList HelpGraduates()
+inline QStringList graduates()
 {
     return {QStringLiteral("Попередній перегляд у центрі вікна показує майбутній додаток виділеного в списку "
                            "випускника."),
@@ -25,7 +25,7 @@ inline QStringList HelpGraduates()
                            "наступного.")};
 }
 
-inline QStringList HelpBackSide()
+inline QStringList backSide()
 {
     return {QStringLiteral("Дані для цієї сторінки заповнюються у вікні \"Спільні дані\"."
                            "\r\r"

@@ -431,12 +431,12 @@ void MainWindow::createCentralArea()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    m_listPanel = new QFrame(central);
-    m_listPanel->setObjectName(QStringLiteral("PanelLeft"));
-    m_listPanel->setFixedWidth(201);
-    auto *leftLayout = new QVBoxLayout(m_listPanel);
+    auto *listPanel = new QFrame(central);
+    listPanel->setObjectName(QStringLiteral("PanelLeft"));
+    listPanel->setFixedWidth(201);
+    auto *leftLayout = new QVBoxLayout(listPanel);
     leftLayout->setContentsMargins(4, 4, 2, 4);
-    m_graduateList = new QListWidget(m_listPanel);
+    m_graduateList = new QListWidget(listPanel);
     m_graduateList->setObjectName(QStringLiteral("lbPupils"));
     m_graduateList->setToolTip(QStringLiteral("<b>Список учнів</b>, що імпортовано з MS Excel"));
     leftLayout->addWidget(m_graduateList);
@@ -455,12 +455,12 @@ void MainWindow::createCentralArea()
 
     m_preview = new PreviewView(m_document, m_view, central);
 
-    m_helpPanel = new QFrame(central);
-    m_helpPanel->setObjectName(QStringLiteral("PanelRight"));
-    m_helpPanel->setFixedWidth(231);
-    auto *rightLayout = new QVBoxLayout(m_helpPanel);
+    auto *helpPanel = new QFrame(central);
+    helpPanel->setObjectName(QStringLiteral("PanelRight"));
+    helpPanel->setFixedWidth(231);
+    auto *rightLayout = new QVBoxLayout(helpPanel);
     rightLayout->setContentsMargins(8, 8, 8, 8);
-    m_helpTitle = new QLabel(QStringLiteral("Тут будуть підказки та допомога      ..."), m_helpPanel);
+    m_helpTitle = new QLabel(QStringLiteral("Тут будуть підказки та допомога      ..."), helpPanel);
     m_helpTitle->setObjectName(QStringLiteral("lblHelp1"));
     m_helpTitle->setWordWrap(true);
     m_helpTitle->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -469,15 +469,15 @@ void MainWindow::createCentralArea()
     m_helpLabel = new QLabel(QStringLiteral("Зображені сірим кольором надписи та лінії імітують бланк додатку та "
                                             "показуються тільки для зручності. На принтер вони, звісно, виводитися не "
                                             "будуть. Ви можете сховати або відобразити їх відповідною кнопкою."),
-                             m_helpPanel);
+                             helpPanel);
     m_helpLabel->setObjectName(QStringLiteral("lblHelp2"));
     m_helpLabel->setWordWrap(true);
     m_helpLabel->setStyleSheet(QStringLiteral("color: #606060;"));
     rightLayout->addWidget(m_helpLabel);
 
-    row->addWidget(m_listPanel);
+    row->addWidget(listPanel);
     row->addWidget(m_preview, 1);
-    row->addWidget(m_helpPanel);
+    row->addWidget(helpPanel);
     setCentralWidget(central);
 }
 
@@ -486,7 +486,6 @@ void MainWindow::createStatusBar()
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("sStatusBar"));
     bar->setSizeGripEnabled(false);
-    sStatusBar = bar;
     const int widths[5] = {100, 250, 400, 120, 400};
     const Qt::Alignment aligns[5] = {Qt::AlignCenter, Qt::AlignCenter, Qt::AlignLeft | Qt::AlignVCenter,
                                      Qt::AlignCenter, Qt::AlignRight | Qt::AlignVCenter};
@@ -743,7 +742,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     runGuarded([this] { loadStore(); });
-    showHelp(HelpTexts::HelpStart());
+    showHelp(HelpTexts::start());
     // Only now: filling the fields from the store must draw nothing.
     attachLiveSchoolPreview();
     runGuarded([this] { m_preview->fitToWindow(); });
@@ -930,7 +929,7 @@ void MainWindow::acceptSharedData()
     s.professionLine2 = typed.professionLine2;
     s.professionLine3 = typed.professionLine3;
     saveStore();
-    showHelp(m_graduateList->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+    showHelp(m_graduateList->count() > 0 ? HelpTexts::graduates() : HelpTexts::start());
     m_preview->redraw();
     m_backSharedDataPanel->hide();
     m_sharedDataPanel->hide();
@@ -973,7 +972,7 @@ void MainWindow::applyImportedSheet(const ImportedSheet &sheet)
     selectGraduate(0);
     m_actions->print->setEnabled(true);
     m_actions->choosePrinterAndPrint->setEnabled(true);
-    showHelp(HelpTexts::HelpGraduates());
+    showHelp(HelpTexts::graduates());
 }
 
 StoreOptions MainWindow::storeOptions() const
@@ -1057,9 +1056,9 @@ void MainWindow::createPreview()
     connect(m_preview, &PreviewView::blankRebuilt, m_layoutEditor, &LayoutEditor::showLines);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         if (back)
-            showHelp(HelpTexts::HelpBackSide());
+            showHelp(HelpTexts::backSide());
         else
-            showHelp(m_graduateList->count() > 0 ? HelpTexts::HelpGraduates() : HelpTexts::HelpStart());
+            showHelp(m_graduateList->count() > 0 ? HelpTexts::graduates() : HelpTexts::start());
     });
     // Ctrl + wheel zooms over any control of the window, not only the preview.
     m_preview->watchWheelIn(this);

@@ -170,15 +170,12 @@ private:
     QCheckBox *m_autoAdvanceBox = nullptr;
     QCheckBox *m_autoUpdateCheckBox = nullptr;
 
-    QFrame *m_listPanel = nullptr;
     QListWidget *m_graduateList = nullptr;
-    QFrame *m_helpPanel = nullptr;
     QLabel *m_helpTitle = nullptr;
     QLabel *m_helpLabel = nullptr;
     bool m_rowJustChanged = false;
     QString m_lastSchoolText;
 
-    QWidget *sStatusBar = nullptr;
     QLabel *m_statusPanels[5] = {};
     QToolButton *m_sideToggle = nullptr;
     QSlider *m_zoomSlider = nullptr;
