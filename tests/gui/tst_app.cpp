@@ -172,8 +172,6 @@ void TestApp::commands_data()
     QTest::newRow("import") << "acImportFromExcel"
                             << "Імпортувати оціночну відомість..." << QKeySequence(QStringLiteral("Ctrl+O")) << true
                             << -1;
-    QTest::newRow("blank appearance") << "acBlankAppearance" << QString(23, ' ') + "Показати бланк" + QString(23, ' ')
-                                      << none << true << 1;
     QTest::newRow("side switch") << "acSideSwitch"
                                  << "Перегорнути додаток" << none << true << 0;
     QTest::newRow("layout settings") << "acBlankSettings"

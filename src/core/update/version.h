@@ -13,6 +13,12 @@ inline QString program()
     return QStringLiteral(BLANKAR_VERSION);
 }
 
+// The major and minor parts alone, as the window caption shows them.
+inline QString shortProgram()
+{
+    return program().section(QLatin1Char('.'), 0, 1);
+}
+
 // Versions are dot-separated numbers compared part by part as numbers, a
 // missing part counting as 0 (so "5.0" is newer than "4.1.0.0" and
 // "10.0.0.0" is newer than "4.10.0.0"). Returns -1, 0 or 1; a text that is

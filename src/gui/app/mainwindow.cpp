@@ -2,6 +2,7 @@
 
 #include "core/document/settingsstore.h"
 #include "core/update/downloadprogress.h"
+#include "core/update/version.h"
 #include "core/util/desktop.h"
 #include "core/util/error.h"
 #include "core/util/numbers.h"
@@ -62,7 +63,6 @@ static void initResources()
 namespace {
 
 const QString kProduct = QStringLiteral("Бланкар");
-const QString kCaptionVersion = QStringLiteral("4.1");
 
 QFrame *ribbonDivider(QWidget *parent)
 {
@@ -620,7 +620,7 @@ QString MainWindow::windowCaption(const QString &layoutFileName, const QString &
     if (!sheet.isEmpty())
         sheet = QStringLiteral("- \"%1\" ").arg(sheet);
     return QStringLiteral("%1 %2 %3- Налаштування макету: \"%4\"")
-        .arg(kProduct, kCaptionVersion, sheet, layoutName(layoutFileName));
+        .arg(kProduct, Version::shortProgram(), sheet, layoutName(layoutFileName));
 }
 
 QString MainWindow::layoutDialogCaption(const QString &layoutFileName)

@@ -1,4 +1,4 @@
-#include "guitest.h"
+#include "coretest.h"
 
 #include "core/document/document.h"
 #include "core/document/fonts.h"
@@ -1076,5 +1076,5 @@ void TestRender::exportFailures()
     QVERIFY(!QFile::exists(out));
 }
 
-BLANKAR_TEST_MAIN(TestRender)
+BLANKAR_CORE_TEST_MAIN(TestRender)
 #include "tst_render.moc"
