@@ -144,12 +144,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    MainWindow mainForm;
-    mainForm.setLayoutDialog(new LayoutDialog(&mainForm));
-    mainForm.setAboutBox(new TAboutBox(&mainForm));
-    mainForm.showMaximized();
+    MainWindow mainWindow;
+    mainWindow.setLayoutDialog(new LayoutDialog(&mainWindow));
+    mainWindow.setAboutBox(new AboutBox(&mainWindow));
+    mainWindow.showMaximized();
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
-        mainForm.openWhenShown(files.constFirst());
+        mainWindow.openWhenShown(files.constFirst());
     return app.exec();
 }

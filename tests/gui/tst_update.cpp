@@ -629,7 +629,7 @@ void TestUpdate::aboutBox()
 {
     qputenv("BLANKAR_UPDATE_URL", "https://example.org");
     MainWindow *w = window();
-    auto *box = new TAboutBox(w);
+    auto *box = new AboutBox(w);
     w->setAboutBox(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("About"));
 

@@ -15,63 +15,63 @@ FontDialog::FontDialog(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("FontDlg"));
     setWindowTitle(QStringLiteral("Шрифт"));
 
-    cbFace = new QFontComboBox(this);
-    cbFace->setObjectName(QStringLiteral("cbFace"));
-    cbFace->setFontFilters(QFontComboBox::ScalableFonts);
-    cbFace->setEditable(false);  // a face that does not exist cannot be typed
+    m_family = new QFontComboBox(this);
+    m_family->setObjectName(QStringLiteral("cbFace"));
+    m_family->setFontFilters(QFontComboBox::ScalableFonts);
+    m_family->setEditable(false);  // a face that does not exist cannot be typed
 
-    sbSize = new QSpinBox(this);
-    sbSize->setObjectName(QStringLiteral("sbSize"));
-    sbSize->setRange(4, 96);
-    sbSize->setSuffix(QStringLiteral(" пт"));
+    m_size = new QSpinBox(this);
+    m_size->setObjectName(QStringLiteral("sbSize"));
+    m_size->setRange(4, 96);
+    m_size->setSuffix(QStringLiteral(" пт"));
 
-    chkBold = new QCheckBox(QStringLiteral("Жирний"), this);
-    chkBold->setObjectName(QStringLiteral("chkBold"));
-    chkItalic = new QCheckBox(QStringLiteral("Курсив"), this);
-    chkItalic->setObjectName(QStringLiteral("chkItalic"));
+    m_bold = new QCheckBox(QStringLiteral("Жирний"), this);
+    m_bold->setObjectName(QStringLiteral("chkBold"));
+    m_italic = new QCheckBox(QStringLiteral("Курсив"), this);
+    m_italic->setObjectName(QStringLiteral("chkItalic"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Шрифт:"), cbFace);
-    form->addRow(QStringLiteral("Розмір:"), sbSize);
-    form->addRow(QString(), chkBold);
-    form->addRow(QString(), chkItalic);
+    form->addRow(QStringLiteral("Шрифт:"), m_family);
+    form->addRow(QStringLiteral("Розмір:"), m_size);
+    form->addRow(QString(), m_bold);
+    form->addRow(QString(), m_italic);
 
     auto *sampleBox = new QGroupBox(QStringLiteral("Зразок"), this);
-    lblSample = new QLabel(QStringLiteral("АаБбВвІіЇїЄє 0123"), sampleBox);
-    lblSample->setObjectName(QStringLiteral("lblSample"));
-    lblSample->setAlignment(Qt::AlignCenter);
-    lblSample->setMinimumHeight(60);
+    m_sample = new QLabel(QStringLiteral("АаБбВвІіЇїЄє 0123"), sampleBox);
+    m_sample->setObjectName(QStringLiteral("lblSample"));
+    m_sample->setAlignment(Qt::AlignCenter);
+    m_sample->setMinimumHeight(60);
     auto *sampleLayout = new QVBoxLayout(sampleBox);
-    sampleLayout->addWidget(lblSample);
+    sampleLayout->addWidget(m_sample);
 
-    buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Скасувати"));
-    buttons->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Застосувати"));
-    buttons->button(QDialogButtonBox::Apply)->setObjectName(QStringLiteral("btnApply"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &FontDialog::applyClicked);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
+    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Скасувати"));
+    m_buttons->button(QDialogButtonBox::Apply)->setText(QStringLiteral("Застосувати"));
+    m_buttons->button(QDialogButtonBox::Apply)->setObjectName(QStringLiteral("btnApply"));
+    m_buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, &FontDialog::applyClicked);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(sampleBox);
-    layout->addWidget(buttons);
+    layout->addWidget(m_buttons);
 
-    connect(cbFace, &QFontComboBox::currentFontChanged, this, &FontDialog::updateSample);
-    connect(sbSize, qOverload<int>(&QSpinBox::valueChanged), this, &FontDialog::updateSample);
-    connect(chkBold, &QCheckBox::toggled, this, &FontDialog::updateSample);
-    connect(chkItalic, &QCheckBox::toggled, this, &FontDialog::updateSample);
+    connect(m_family, &QFontComboBox::currentFontChanged, this, &FontDialog::updateSample);
+    connect(m_size, qOverload<int>(&QSpinBox::valueChanged), this, &FontDialog::updateSample);
+    connect(m_bold, &QCheckBox::toggled, this, &FontDialog::updateSample);
+    connect(m_italic, &QCheckBox::toggled, this, &FontDialog::updateSample);
 }
 
 QFont FontDialog::selectedFont() const
 {
-    QFont f(cbFace->currentFont().family());
-    f.setPointSize(sbSize->value());
-    f.setBold(chkBold->isChecked());
-    f.setItalic(chkItalic->isChecked());
+    QFont f(m_family->currentFont().family());
+    f.setPointSize(m_size->value());
+    f.setBold(m_bold->isChecked());
+    f.setItalic(m_italic->isChecked());
     return f;
 }
 
@@ -79,13 +79,13 @@ void FontDialog::setSelectedFont(const QFont &font)
 {
     // Keep the face name as the field font has it ("Times New Roman"), even
     // where the system shows it under the name of a metric-compatible face.
-    const int known = cbFace->findText(font.family());
+    const int known = m_family->findText(font.family());
     if (known < 0)
-        cbFace->addItem(font.family());
-    cbFace->setCurrentIndex(cbFace->findText(font.family()));
-    sbSize->setValue(font.pointSize() > 0 ? font.pointSize() : 12);
-    chkBold->setChecked(font.bold());
-    chkItalic->setChecked(font.italic());
+        m_family->addItem(font.family());
+    m_family->setCurrentIndex(m_family->findText(font.family()));
+    m_size->setValue(font.pointSize() > 0 ? font.pointSize() : 12);
+    m_bold->setChecked(font.bold());
+    m_italic->setChecked(font.italic());
     updateSample();
 }
 
@@ -93,5 +93,5 @@ void FontDialog::updateSample()
 {
     QFont f = selectedFont();
     f.setPointSize(qMin(f.pointSize(), 28));
-    lblSample->setFont(f);
+    m_sample->setFont(f);
 }

@@ -32,10 +32,10 @@ private:
     void updateSample();
 
     int m_role = 0;
-    QFontComboBox *cbFace = nullptr;
-    QSpinBox *sbSize = nullptr;
-    QCheckBox *chkBold = nullptr;
-    QCheckBox *chkItalic = nullptr;
-    QLabel *lblSample = nullptr;
-    QDialogButtonBox *buttons = nullptr;
+    QFontComboBox *m_family = nullptr;
+    QSpinBox *m_size = nullptr;
+    QCheckBox *m_bold = nullptr;
+    QCheckBox *m_italic = nullptr;
+    QLabel *m_sample = nullptr;
+    QDialogButtonBox *m_buttons = nullptr;
 };

@@ -70,34 +70,34 @@ private:
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
 
-    ProgramIcon = new QLabel(this);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->setFixedSize(57, 57);
-    ProgramIcon->setPixmap(QIcon(QStringLiteral(":/icons/blankar.svg")).pixmap(57, 57));
-    ProgramIcon->setScaledContents(true);
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("ProgramIcon"));
+    m_icon->setFixedSize(57, 57);
+    m_icon->setPixmap(QIcon(QStringLiteral(":/icons/blankar.svg")).pixmap(57, 57));
+    m_icon->setScaledContents(true);
 
-    ProductName = new QLabel(QStringLiteral("Бланкар"), this);
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    QFont nameFont = ProductName->font();
+    m_productName = new QLabel(QStringLiteral("Бланкар"), this);
+    m_productName->setObjectName(QStringLiteral("ProductName"));
+    QFont nameFont = m_productName->font();
     nameFont.setBold(true);
     nameFont.setPixelSize(24);
-    ProductName->setFont(nameFont);
+    m_productName->setFont(nameFont);
 
-    lblVersion = new QLabel(QStringLiteral("Версія ") + Version::program(), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    m_version = new QLabel(QStringLiteral("Версія ") + Version::program(), this);
+    m_version->setObjectName(QStringLiteral("lblVersion"));
 
     const QString comments = QStringLiteral("Швидке заповнення додатків до\r\nдипломів кваліфікованого робітника");
-    Comments = new QLabel(QString(comments).replace(QLatin1String("\r\n"), QLatin1String("\n")), this);
-    Comments->setObjectName(QStringLiteral("Comments"));
-    Comments->setAlignment(Qt::AlignCenter);
-    Comments->setWordWrap(true);
+    m_comments = new QLabel(QString(comments).replace(QLatin1String("\r\n"), QLatin1String("\n")), this);
+    m_comments->setObjectName(QStringLiteral("Comments"));
+    m_comments->setAlignment(Qt::AlignCenter);
+    m_comments->setWordWrap(true);
 
     const QString site = Site::base().toString();
     m_siteLink = new LinkLabel(site, Site::base(), this);
@@ -109,16 +109,16 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     m_supportLink->setObjectName(QStringLiteral("lblSupportLink"));
     m_supportLink->setToolTip(QStringLiteral("Технічна підтримка<br>mailto:") + mailbox);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto *header = new QHBoxLayout;
-    header->addWidget(ProgramIcon);
+    header->addWidget(m_icon);
     auto *titles = new QVBoxLayout;
-    titles->addWidget(ProductName);
-    titles->addWidget(lblVersion);
+    titles->addWidget(m_productName);
+    titles->addWidget(m_version);
     header->addLayout(titles);
     header->addStretch();
 
@@ -126,16 +126,16 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(header);
     layout->addSpacing(8);
-    layout->addWidget(Comments);
+    layout->addWidget(m_comments);
     layout->addSpacing(8);
     layout->addWidget(m_siteLink, 0, Qt::AlignHCenter);
     layout->addWidget(m_supportLink, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    layout->addWidget(OKButton, 0, Qt::AlignHCenter);
+    layout->addWidget(m_okButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutBox::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (QScreen *s = screen())
