@@ -5,14 +5,20 @@
 
 #include "coretest.h"
 
+#include "core/document/document.h"
+#include "core/document/fonts.h"
+#include "core/document/settingsstore.h"
 #include "core/import/workbookformats.h"
 #include "core/import/workbookreader.h"
+#include "core/layout/blanklayout.h"
+#include "core/util/ini.h"
 
 #include <QElapsedTimer>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <cmath>
 #include <functional>
 
 #ifdef Q_OS_UNIX
@@ -149,6 +155,9 @@ private slots:
     void notRegularFiles_data();
     void notRegularFiles();
     void stopInsideAPart();
+    void layoutValues_data();
+    void layoutValues();
+    void fontSizes();
 
 private:
     QTemporaryDir m_dir;
@@ -302,6 +311,79 @@ void TestHostile::stopInsideAPart()
     QVERIFY(!reader.openWorkbook(path));
     QCOMPARE(calls, 2);
     QCOMPARE(reader.errorString(), QStringLiteral("Читання перервано."));
+}
+
+void TestHostile::layoutValues_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("replaced");
+    QTest::newRow("not a number") << QByteArray("[NumberLine]\r\nY=nan\r\nX=50\r\n") << QStringList {"[NumberLine] Y"};
+    QTest::newRow("infinite") << QByteArray("[Fio2Line]\r\nY=inf\r\n[NonLinesData]\r\nLeftLastY=-inf\r\n")
+                              << QStringList {"[Fio2Line] Y", "[NonLinesData] LeftLastY"};
+    QTest::newRow("a page of a kilometre") << QByteArray("[NonLinesData]\r\nPageWidth=1000000\r\nPageHeight=-5\r\n")
+                                           << QStringList {"[NonLinesData] PageWidth", "[NonLinesData] PageHeight"};
+    QTest::newRow("largest integers") << QByteArray("[SeriaLine]\r\nX=2147483647\r\nL=-2147483648\r\n")
+                                      << QStringList {"[SeriaLine] X", "[SeriaLine] L"};
+    QTest::newRow("huge real") << QByteArray("[EndDayLine]\r\nY=1e308\r\nL=0\r\n")
+                               << QStringList {"[EndDayLine] Y", "[EndDayLine] L"};
+    QTest::newRow("sane values stay") << QByteArray("[NumberLine]\r\nX=-20\r\nY=140.5\r\nL=200\r\n") << QStringList();
+}
+
+void TestHostile::layoutValues()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, replaced);
+    const QString path = m_dir.filePath(QStringLiteral("hostile.blf"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(file);
+    out.close();
+
+    QStringList found;
+    const BlankLayout layout = BlankLayout::fromFile(path, &found);
+    QCOMPARE(found, replaced);
+    // What was replaced reads as if the key were missing.
+    const BlankLayout defaults = BlankLayout::defaults();
+    QVERIFY(layout.pageWidth >= 50 && layout.pageWidth <= 500);
+    QVERIFY(layout.pageHeight >= 50 && layout.pageHeight <= 500);
+    for (const LineSpec &spec : lineSpecs()) {
+        const LinePos &p = layout.lines[size_t(spec.id)];
+        QVERIFY(std::isfinite(p.y));
+        QVERIFY(qAbs(p.y) <= layout.pageHeight);
+        QVERIFY(qAbs(p.x) <= layout.pageWidth);
+        QVERIFY(p.length >= 1 && p.length <= layout.pageWidth);
+        for (const QString &key : std::as_const(replaced)) {
+            const QString section = QStringLiteral("[%1] ").arg(QLatin1String(spec.name));
+            if (key == section + QLatin1Char('X'))
+                QCOMPARE(p.x, defaults.lines[size_t(spec.id)].x);
+            else if (key == section + QLatin1Char('Y'))
+                QCOMPARE(p.y, defaults.lines[size_t(spec.id)].y);
+            else if (key == section + QLatin1Char('L'))
+                QCOMPARE(p.length, defaults.lines[size_t(spec.id)].length);
+        }
+    }
+    if (replaced.contains(QStringLiteral("[NonLinesData] PageWidth")))
+        QCOMPARE(layout.pageWidth, defaults.pageWidth);
+    const QString message = replacedKeysMessage(path, found);
+    for (const QString &key : std::as_const(replaced))
+        QVERIFY(message.contains(key));
+}
+
+void TestHostile::fontSizes()
+{
+    IniFile ini;
+    ini.writeInt(FieldFonts::sectionName(RoleFullName), QStringLiteral("Size"), 2147483647);
+    ini.writeInt(FieldFonts::sectionName(RoleSchool), QStringLiteral("Size"), 3);
+    ini.writeInt(FieldFonts::sectionName(RoleBackSide), QStringLiteral("Size"), 72);
+    GroupData shared;
+    FieldFonts fonts;
+    StoreOptions options;
+    QStringList replaced;
+    SettingsStore::read(ini, SettingsStore::Scope::Full, shared, fonts, options, &replaced);
+    QCOMPARE(replaced, QStringList({QStringLiteral("[FontFIO] Size"), QStringLiteral("[FontSchool] Size")}));
+    QCOMPARE(fonts.font(RoleFullName).pointSize(), FieldFonts::createDefault(RoleFullName)->pointSize());
+    QCOMPARE(fonts.font(RoleSchool).pointSize(), FieldFonts::createDefault(RoleSchool)->pointSize());
+    QCOMPARE(fonts.font(RoleBackSide).pointSize(), 72);
 }
 
 // A cap on the address space (not under the sanitizers, which reserve

@@ -4,6 +4,7 @@
 #include "core/update/downloadprogress.h"
 #include "core/util/desktop.h"
 #include "core/util/error.h"
+#include "core/util/ini.h"
 #include "core/util/numbers.h"
 #include "core/util/site.h"
 #include "gui/app/extralinemenu.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
@@ -1187,7 +1189,10 @@ StoreOptions MainWindow::storeOptions() const
 void MainWindow::loadStore()
 {
     StoreOptions options = storeOptions();
-    SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
+    const auto loaded = SettingsStore::load(SettingsStore::Scope::Full, m_model.groupData, m_model.fonts, options);
+    if (!loaded.replacedKeys.isEmpty())
+        MessageBox::warning(this, replacedKeysMessage(QDir::toNativeSeparators(SettingsStore::storePath()),
+                                                      loaded.replacedKeys));
     m_storeLoaded = true;
     TableOptions table = m_view->tableOptions();
     table.attestationAfterSubjects = options.attestationAfterSubjects;
