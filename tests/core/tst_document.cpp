@@ -55,6 +55,7 @@ private slots:
     void storeFonts();
     void damagedStoreIsKeptAside_data();
     void damagedStoreIsKeptAside();
+    void laterDamageNeverOverwritesAnEarlierCopy();
     void oldStoreIsMigrated();
     void encryptedStoreHidesItsValues();
 
@@ -342,6 +343,33 @@ void TestDocument::damagedStoreIsKeptAside()
     QFile bad(SettingsStore::damagedCopyPath());
     QVERIFY(bad.open(QIODevice::ReadOnly));
     QCOMPARE(bad.readAll(), bytes);
+}
+
+void TestDocument::laterDamageNeverOverwritesAnEarlierCopy()
+{
+    clearDataDir();
+    auto damage = [](const QByteArray &bytes) {
+        QFile f(SettingsStore::storePath());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    auto load = [] {
+        GroupData shared;
+        FieldFonts fonts;
+        StoreOptions options;
+        return SettingsStore::load(SettingsStore::Scope::Full, shared, fonts, options, {});
+    };
+    damage("first damage");
+    QCOMPARE(load().damagedCopy, SettingsStore::damagedCopyPath());
+    // The same damage found again at the next start is not copied twice.
+    QCOMPARE(load().damagedCopy, SettingsStore::damagedCopyPath());
+    damage("second damage");
+    QCOMPARE(load().damagedCopy, SettingsStore::damagedCopyPath() + QStringLiteral(".1"));
+    damage("third damage");
+    QCOMPARE(load().damagedCopy, SettingsStore::damagedCopyPath() + QStringLiteral(".2"));
+    QCOMPARE(dataDirFiles(), QStringList({"common.dat", "common.dat.bad", "common.dat.bad.1", "common.dat.bad.2"}));
+    QCOMPARE(fileContents(SettingsStore::damagedCopyPath()), QByteArray("first damage"));
+    QCOMPARE(fileContents(SettingsStore::damagedCopyPath() + QStringLiteral(".1")), QByteArray("second damage"));
 }
 
 void TestDocument::oldStoreIsMigrated()

@@ -41,6 +41,7 @@ private slots:
     void fetchToFile_data();
     void fetchToFile();
     void fetchRefusedAtStart();
+    void deadlineEndsASlowServer();
     void oneFetchAtATime();
     void cancel_data();
     void cancel();
@@ -269,6 +270,32 @@ void TestWebClient::fetchToFile_data()
 
     QTest::newRow("larger than allowed") << whole << qint64(64 * 1024) << false;
     QTest::newRow("larger than allowed, no size") << noSize << qint64(64 * 1024) << false;
+}
+
+void TestWebClient::deadlineEndsASlowServer()
+{
+    // One byte every 100 ms never trips the transfer timeout; the deadline
+    // ends the fetch all the same, and nothing reaches the target.
+    HttpRoute slow;
+    slow.body = QByteArray(1000, 'x');
+    slow.chunkBytes = 1;
+    slow.chunkDelayMsec = 100;
+    m_server.route("/slow.ini", slow);
+    const QString target = m_dir->filePath(QStringLiteral("slow.ini"));
+    WebClient client;
+    client.setTransferTimeout(500);
+    client.setDeadline(700);
+    QSignalSpy finished(&client, &WebClient::finished);
+    QSignalSpy failed(&client, &WebClient::failed);
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(client.fetchToFile(QUrl(m_server.baseUrl() + QStringLiteral("/slow.ini")), target));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+    QCOMPARE(finished.size(), 0);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(client.lastError(), QStringLiteral("Сервер не відповів вчасно."));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(filesIn(m_dir->path()), QStringList());
 }
 
 void TestWebClient::fetchToFile()

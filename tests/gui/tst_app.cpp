@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,6 +58,7 @@ private slots:
     void caption();
     void startupShowsHelp();
     void commands_data();
+    void everyConnectionIsMade();
     void commands();
     void menus();
     void ribbonPages();
@@ -153,6 +155,17 @@ void TestApp::startupShowsHelp()
     w->showHelp(HelpTexts::graduates());
     QCOMPARE(w->helpText(), HelpTexts::graduates().join(QStringLiteral("\r\r")) + QStringLiteral("\r\r"));
     QVERIFY(w->findChild<QLabel *>(QStringLiteral("lblHelp1"))->text().startsWith(QStringLiteral("Попередній")));
+}
+
+void TestApp::everyConnectionIsMade()
+{
+    // A connection to an object not made yet is refused with a warning and
+    // silently lost: building the window must not try one.
+    w.reset();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QObject::connect")));
+    w = std::make_unique<MainWindow>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
 }
 
 void TestApp::commands_data()

@@ -14,6 +14,10 @@ const QString kCommon = QStringLiteral("CommonData");
 const QString kBlank = QStringLiteral("BlankSettings");
 const QString kSettings = QStringLiteral("Settings");
 
+// Font sizes a blank's lines can take.
+constexpr int MinFontSize = 4;
+constexpr int MaxFontSize = 72;
+
 // Quotation marks in school names are stored as circumflexes.
 QString toStored(QString s)
 {
@@ -56,6 +60,36 @@ QString damagedCopyPath()
     return Paths::dataDir() + QStringLiteral("common.dat.bad");
 }
 
+namespace {
+
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(65536) != fb.read(65536))
+            return false;
+    }
+    return true;
+}
+
+// The first free name of common.dat.bad, .bad.1, .bad.2, ...; a copy of the
+// same damaged store already kept is not kept again.
+QString keepDamagedCopy(const QString &store)
+{
+    for (int i = 0; i < 10000; ++i) {
+        const QString name = i == 0 ? damagedCopyPath() : damagedCopyPath() + QStringLiteral(".%1").arg(i);
+        if (!QFileInfo::exists(name))
+            return QFile::copy(store, name) ? name : QString();
+        if (sameContents(store, name))
+            return name;
+    }
+    return QString();
+}
+
+}  // namespace
+
 QStringList migrationCandidates()
 {
     QStringList candidates;
@@ -71,7 +105,8 @@ QStringList migrationCandidates()
     return candidates;
 }
 
-void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options)
+void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options,
+          QStringList *replaced)
 {
     shared.schoolLine1 = fromStored(ini.readString(kCommon, QStringLiteral("School1")));
     shared.schoolLine2 = fromStored(ini.readString(kCommon, QStringLiteral("School2")));
@@ -101,8 +136,13 @@ void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts,
         QFont f = *defaults;
         const QString name = ini.readString(section, QStringLiteral("Name"), defaults->family());
         f.setFamily(name.isEmpty() ? defaults->family() : name);
+        // Sizes no blank can hold (and that overflow the drawing's sums)
+        // count as unreadable.
         const int size = ini.readInt(section, QStringLiteral("Size"), defaults->pointSize());
-        f.setPointSize(size > 0 ? size : defaults->pointSize());
+        const bool sane = size >= MinFontSize && size <= MaxFontSize;
+        if (!sane && replaced)
+            replaced->append(QStringLiteral("[%1] Size").arg(section));
+        f.setPointSize(sane ? size : defaults->pointSize());
         f.setBold(ini.readBool(section, QStringLiteral("Bold"), true));
         f.setItalic(ini.readBool(section, QStringLiteral("Italic"), defaults->italic()));
         fonts.setFont(role, f);
@@ -160,14 +200,14 @@ LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions 
 
     PlainCopy plain;
     if (result.found && !decryptFile(storePath(), plain.path(), key)) {
-        // Never let the next save silently destroy a store that could not be read.
+        // Never let the next save silently destroy a store that could not be
+        // read, nor one damage the copy of an earlier one.
         result.damaged = true;
-        QFile::remove(damagedCopyPath());
-        QFile::copy(storePath(), damagedCopyPath());
+        result.damagedCopy = keepDamagedCopy(storePath());
     }
     IniFile ini;
     ini.load(plain.path());
-    read(ini, scope, shared, fonts, options);
+    read(ini, scope, shared, fonts, options, &result.replacedKeys);
     return result;
 }
 

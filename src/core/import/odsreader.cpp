@@ -25,9 +25,9 @@ const QString nsCalcExt = QStringLiteral("urn:org:documentfoundation:names:exper
 // A document saved with a password keeps its parts encrypted; the manifest,
 // which stays readable, says so. The whole package is encrypted into one
 // part by newer writers, the content alone by older ones.
-bool passwordNeeded(QuaZip &zip)
+bool passwordNeeded(QuaZip &zip, SheetSink &sink)
 {
-    ZipXmlPart part(zip, QStringLiteral("META-INF/manifest.xml"));
+    ZipXmlPart part(zip, QStringLiteral("META-INF/manifest.xml"), sink);
     if (!part.exists())
         return false;
     QXmlStreamReader &xml = part.xml();
@@ -45,9 +45,9 @@ bool passwordNeeded(QuaZip &zip)
     return encrypted;
 }
 
-QString activeTableName(QuaZip &zip)
+QString activeTableName(QuaZip &zip, SheetSink &sink)
 {
-    ZipXmlPart part(zip, QStringLiteral("settings.xml"));
+    ZipXmlPart part(zip, QStringLiteral("settings.xml"), sink);
     if (!part.exists())
         return QString();
     QXmlStreamReader &xml = part.xml();
@@ -55,7 +55,7 @@ QString activeTableName(QuaZip &zip)
     while (!xml.atEnd() && !xml.hasError()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("config-item") &&
             xml.attributes().value(nsConfig, QLatin1String("name")) == QLatin1String("ActiveTable")) {
-            name = xml.readElementText();
+            name = readBoundedText(xml, sink, MaxCellText);
             break;
         }
     }
@@ -63,35 +63,50 @@ QString activeTableName(QuaZip &zip)
     return name;
 }
 
-// Text of a paragraph, with the elements that stand for white space put back.
-void appendParagraphText(QXmlStreamReader &xml, QString &text)
+// Text of a paragraph, with the elements that stand for white space put
+// back. Spans, links and fields nest to any depth the file likes: they are
+// followed by a depth count, never by recursion. `budget` is what the cell
+// may still take.
+void appendParagraphText(QXmlStreamReader &xml, SheetSink &sink, QString &text, int budget)
 {
+    auto append = [&](QStringView part) {
+        if (part.size() > budget - text.size())
+            fail(cellTextTooLong());
+        text += part;
+    };
+    int depth = 0;
     while (!xml.atEnd() && !xml.hasError()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
-            text += xml.text();
+            append(xml.text());
             break;
         case QXmlStreamReader::StartElement:
+            sink.tick();
             if (xml.name() == QLatin1String("s")) {
                 bool ok = false;
-                const int n = xml.attributes().value(nsText, QLatin1String("c")).toInt(&ok);
-                text += QString(ok ? qBound(0, n, 65536) : 1, QLatin1Char(' '));
-                xml.skipCurrentElement();
+                const qint64 n = xml.attributes().value(nsText, QLatin1String("c")).toLongLong(&ok);
+                const qint64 spaces = ok ? qMax<qint64>(0, n) : 1;
+                if (spaces > budget - text.size())
+                    fail(cellTextTooLong());
+                text += QString(int(spaces), QLatin1Char(' '));
+                skipElement(xml, sink);
             } else if (xml.name() == QLatin1String("tab")) {
-                text += QLatin1Char('\t');
-                xml.skipCurrentElement();
+                append(u"\t");
+                skipElement(xml, sink);
             } else if (xml.name() == QLatin1String("line-break")) {
-                text += QLatin1Char('\n');
-                xml.skipCurrentElement();
+                append(u"\n");
+                skipElement(xml, sink);
             } else if (xml.name() == QLatin1String("note") || xml.name() == QLatin1String("annotation") ||
                        xml.name() == QLatin1String("ruby-text")) {
-                xml.skipCurrentElement();
+                skipElement(xml, sink);
             } else {
-                appendParagraphText(xml, text);  // spans, links, fields: their text counts
+                ++depth;  // spans, links, fields: their text counts
             }
             break;
         case QXmlStreamReader::EndElement:
-            return;
+            if (depth-- == 0)
+                return;
+            break;
         default:
             break;
         }
@@ -104,20 +119,28 @@ struct CellValue
     QString text;
 };
 
-CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
+CellValue readCell(QXmlStreamReader &xml, SheetSink &sink)
 {
+    const QLocale &locale = sink.locale();
     const QXmlStreamAttributes a = xml.attributes();
     const QString type = a.value(nsOffice, QLatin1String("value-type")).toString();
     const bool error = a.value(nsCalcExt, QLatin1String("value-type")) == QLatin1String("error");
 
-    QStringList paragraphs;
+    // Paragraphs are separate lines of one text, which has the cell's limit.
+    QString paragraphs;
+    bool firstParagraph = true;
     while (xml.readNextStartElement()) {
+        sink.tick();
         if (xml.name() == QLatin1String("p") || xml.name() == QLatin1String("h")) {
-            QString p;
-            appendParagraphText(xml, p);
-            paragraphs << p;
+            if (!firstParagraph) {
+                if (paragraphs.size() >= MaxCellText)
+                    fail(cellTextTooLong());
+                paragraphs += QLatin1Char('\n');
+            }
+            firstParagraph = false;
+            appendParagraphText(xml, sink, paragraphs, MaxCellText);
         } else {
-            xml.skipCurrentElement();  // comments, drawings, detective marks
+            skipElement(xml, sink);  // comments, drawings, detective marks
         }
     }
 
@@ -149,9 +172,12 @@ CellValue readCell(QXmlStreamReader &xml, const QLocale &locale)
                          : b == QLatin1String("false") ? QStringLiteral("False")
                                                        : QString());
     } else if (a.hasAttribute(nsOffice, QLatin1String("string-value"))) {
-        text(a.value(nsOffice, QLatin1String("string-value")).toString());
+        const auto value = a.value(nsOffice, QLatin1String("string-value"));
+        if (value.size() > MaxCellText)
+            fail(cellTextTooLong());
+        text(value.toString());
     } else {
-        text(paragraphs.join(QLatin1Char('\n')));
+        text(paragraphs);
     }
     return v;
 }
@@ -160,7 +186,9 @@ qint64 repeatCount(const QXmlStreamAttributes &a, const QString &name)
 {
     bool ok = false;
     const qint64 n = a.value(nsTable, name).toLongLong(&ok);
-    return ok && n > 0 ? n : 1;
+    // No repeat reaches past the largest sheet; a larger one must not
+    // overflow the counting of rows and columns.
+    return ok && n > 0 ? qMin(n, qint64(MaxRows) * MaxColumns) : 1;
 }
 
 class TableReader
@@ -168,18 +196,27 @@ class TableReader
 public:
     TableReader(QXmlStreamReader &xml, SheetSink &sink) : m_xml(xml), m_sink(sink) { }
 
-    // Rows can sit inside header-row, row and row-group wrappers.
+    // Rows can sit inside header-row, row and row-group wrappers, nested to
+    // any depth: a count of open wrappers follows them.
     void readRows()
     {
-        while (m_xml.readNextStartElement()) {
+        int depth = 0;
+        for (;;) {
+            if (!m_xml.readNextStartElement()) {
+                if (depth == 0 || m_xml.atEnd() || m_xml.hasError())
+                    return;
+                --depth;  // the end of a wrapper
+                continue;
+            }
+            m_sink.tick();
             const auto name = m_xml.name();
             if (name == QLatin1String("table-row"))
                 readRow();
             else if (name == QLatin1String("table-header-rows") || name == QLatin1String("table-rows") ||
                      name == QLatin1String("table-row-group"))
-                readRows();
+                ++depth;
             else
-                m_xml.skipCurrentElement();
+                skipElement(m_xml, m_sink);
         }
     }
 
@@ -198,12 +235,13 @@ private:
         qint64 column = 1;
         while (m_xml.readNextStartElement()) {
             const auto name = m_xml.name();
+            m_sink.tick();
             if (name != QLatin1String("table-cell") && name != QLatin1String("covered-table-cell")) {
-                m_xml.skipCurrentElement();
+                skipElement(m_xml, m_sink);
                 continue;
             }
             const qint64 count = repeatCount(m_xml.attributes(), QStringLiteral("number-columns-repeated"));
-            CellValue value = readCell(m_xml, m_sink.locale());
+            CellValue value = readCell(m_xml, m_sink);
             // A trailing run of empty cells often repeats to the sheet's
             // edge: it is skipped, never spelled out.
             if (value.kind != CellValue::Empty && column <= MaxColumns)
@@ -212,6 +250,14 @@ private:
         }
         if (!filled.isEmpty()) {
             const qint64 rows = qMin(repeat, MaxRows - m_row + 1);
+            // Repeats multiply: the cells they would make are counted
+            // against the sheet's limit before any is made.
+            qint64 perRow = 0;
+            for (const Span &s : std::as_const(filled))
+                perRow += s.count;
+            if (rows > 0)
+                m_sink.expectCells(perRow > MaxRows * qint64(MaxColumns) / rows ? MaxRows * qint64(MaxColumns)
+                                                                                : perRow * rows);
             for (qint64 r = 0; r < rows; ++r) {
                 for (const Span &s : std::as_const(filled)) {
                     for (qint64 c = 0; c < s.count; ++c) {
@@ -236,7 +282,7 @@ private:
 // the content has no such table.
 bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
 {
-    ZipXmlPart part(zip, kContent);
+    ZipXmlPart part(zip, kContent, sink, MaxLargePartSize);
     if (!part.exists())
         fail(QStringLiteral("Книга пошкоджена: у ній немає частини \"content.xml\"."));
     QXmlStreamReader &xml = part.xml();
@@ -249,7 +295,7 @@ bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
             continue;
         const QString name = xml.attributes().value(nsTable, QLatin1String("name")).toString();
         if (!wanted.isEmpty() && name != wanted) {
-            xml.skipCurrentElement();
+            skipElement(xml, sink);
             continue;
         }
         found = true;
@@ -264,9 +310,9 @@ bool readTable(QuaZip &zip, const QString &wanted, SheetSink &sink)
 
 void readOds(QuaZip &zip, SheetSink &sink)
 {
-    if (passwordNeeded(zip))
+    if (passwordNeeded(zip, sink))
         fail(passwordProtected());
-    const QString active = activeTableName(zip);
+    const QString active = activeTableName(zip, sink);
     if (!active.isEmpty() && readTable(zip, active, sink))
         return;
     if (!readTable(zip, QString(), sink))

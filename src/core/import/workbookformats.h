@@ -17,6 +17,22 @@ namespace WorkbookFormats {
 constexpr int MaxRows = 1048576;
 constexpr int MaxColumns = 16384;
 
+// Limits that keep a damaged or hostile workbook from exhausting memory or
+// time. Each is checked before the memory it guards is spent.
+constexpr int MaxCellText = 32767;  // characters in one cell, as in Excel
+constexpr int MaxSharedStrings = 4'000'000;
+constexpr qint64 MaxSharedChars = 64LL * 1024 * 1024;
+constexpr int MaxSheets = 10'000;
+constexpr int MaxStyles = 65'536;  // cell formats and number formats each
+constexpr int MaxRelationships = 100'000;
+// Unpacked sizes of the parts of a zip package: the sheet (and the shared
+// strings) may be large, the others stay small.
+constexpr qint64 MaxLargePartSize = 512LL * 1024 * 1024;
+constexpr qint64 MaxSmallPartSize = 64LL * 1024 * 1024;
+// The longest run of a part's XML without markup: no cell text, attribute
+// or tag of a real workbook comes near it.
+constexpr qint64 MaxXmlRun = 4LL * 1024 * 1024;
+
 // Ends the reading of a workbook; reason is for the user.
 struct ReadError
 {
@@ -28,6 +44,11 @@ struct ReadError
 {
     throw ReadError {reason, false};
 }
+
+// Reasons for the limits above.
+QString cellTextTooLong();
+QString tooMany(const QString &what, qint64 limit);
+QString partTooLarge(const QString &part, qint64 limit);
 
 // Reason for a workbook that only opens with its password.
 inline QString passwordProtected()
@@ -67,9 +88,14 @@ public:
     void setNumber(qint64 row, qint64 column, double value, NumberKind kind, bool date1904);
     void setUnreadable(qint64 row, qint64 column) { setText(row, column, QStringLiteral("0")); }
 
-    // Called once per row or record: gives the caller's hook a turn now and
-    // then, and ends the reading when it asks so.
+    // Called once per element or record: gives the caller's hook a turn now
+    // and then, and ends the reading when it asks so.
     void tick();
+    // The same turn without the throw, for code that cannot let one pass
+    // (a device under an XML reader): false once the reading was stopped.
+    bool poll();
+    // Ends the reading when `count` more cells would pass the sheet's limit.
+    void expectCells(qint64 count);
 
     QHash<quint64, QString> cells;
     int lastRow = 0;
@@ -81,6 +107,7 @@ private:
     std::function<bool()> m_progress;
     int m_maxCells;
     int m_ticks = 0;
+    bool m_stopped = false;
     QElapsedTimer m_sinceHook;
 };
 
@@ -92,6 +119,7 @@ inline quint64 cellKey(int row, int column)
 void readXlsx(QuaZip &zip, SheetSink &sink);
 void readOds(QuaZip &zip, SheetSink &sink);
 // The bytes of a whole OLE2 compound file holding a BIFF5 or BIFF8 workbook.
-void readXls(const QByteArray &file, SheetSink &sink);
+// The reader lets go of `file` once it has taken the workbook stream out.
+void readXls(QByteArray file, SheetSink &sink);
 
 }  // namespace WorkbookFormats

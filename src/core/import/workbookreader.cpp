@@ -5,6 +5,7 @@
 #include "core/util/numbers.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -218,6 +219,23 @@ QString decodeXmlEscapes(const QString &text)
     return out;
 }
 
+QString cellTextTooLong()
+{
+    return QStringLiteral("Книга завелика: у клітинці понад %L1 символів тексту.").arg(MaxCellText);
+}
+
+QString tooMany(const QString &what, qint64 limit)
+{
+    return QStringLiteral("Книга завелика: у ній понад %L1 %2.").arg(limit).arg(what);
+}
+
+QString partTooLarge(const QString &part, qint64 limit)
+{
+    return QStringLiteral("Книга завелика: частина \"%1\" після розпакування перевищує %L2 МБ.")
+        .arg(part)
+        .arg(limit / (1024 * 1024));
+}
+
 SheetSink::SheetSink(const QLocale &locale, std::function<bool()> progress, int maxCells)
     : m_locale(locale), m_progress(std::move(progress)), m_maxCells(maxCells)
 {
@@ -233,6 +251,8 @@ void SheetSink::setText(qint64 row, qint64 column, const QString &text)
         cells.remove(key);
         return;
     }
+    if (text.size() > MaxCellText)
+        fail(cellTextTooLong());
     if (cells.size() >= m_maxCells && !cells.contains(key))
         fail(QStringLiteral("Активний аркуш завеликий: у ньому понад %L1 заповнених клітинок.").arg(m_maxCells));
     cells.insert(key, text);
@@ -250,11 +270,23 @@ void SheetSink::setNumber(qint64 row, qint64 column, double value, NumberKind ki
 
 void SheetSink::tick()
 {
-    if (!m_progress || (++m_ticks & 63) != 0 || m_sinceHook.elapsed() < 40)
-        return;
-    m_sinceHook.restart();
-    if (!m_progress())
+    if ((++m_ticks & 63) == 0 && !poll())
         throw ReadError {QStringLiteral("Читання перервано."), true};
+}
+
+bool SheetSink::poll()
+{
+    if (m_stopped || !m_progress || m_sinceHook.elapsed() < 40)
+        return !m_stopped;
+    m_sinceHook.restart();
+    m_stopped = !m_progress();
+    return !m_stopped;
+}
+
+void SheetSink::expectCells(qint64 count)
+{
+    if (count > qint64(m_maxCells) - cells.size())
+        fail(QStringLiteral("Активний аркуш завеликий: у ньому понад %L1 заповнених клітинок.").arg(m_maxCells));
 }
 
 }  // namespace WorkbookFormats
@@ -264,7 +296,7 @@ using namespace WorkbookFormats;
 namespace {
 
 // Files larger than this are not workbooks anyone fills in by hand.
-constexpr qint64 MaxOleFileSize = 512LL * 1024 * 1024;
+constexpr qint64 MaxOleFileSize = 192LL * 1024 * 1024;
 
 enum class Container { Zip, Ole, Unknown, Empty };
 
@@ -298,6 +330,12 @@ bool WorkbookReader::openWorkbook(const QString &path)
         m_error = QStringLiteral("Файл не знайдено.");
         return false;
     }
+    // A pipe or a device would block the opening, or never end; a folder
+    // has nothing to read.
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("Це не звичайний файл (тека, канал чи пристрій): його не можна прочитати як книгу.");
+        return false;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         m_error = QStringLiteral("Не вдалося відкрити файл (%1).").arg(file.errorString());
         return false;
@@ -327,12 +365,13 @@ bool WorkbookReader::openWorkbook(const QString &path)
         }
         case Container::Ole: {
             if (file.size() > MaxOleFileSize)
-                fail(QStringLiteral("Файл завеликий для книги Excel."));
-            const QByteArray bytes = file.readAll();
+                fail(QStringLiteral("Файл завеликий для книги Excel: понад %L1 МБ.")
+                         .arg(MaxOleFileSize / (1024 * 1024)));
+            QByteArray bytes = file.readAll();
             if (bytes.size() != file.size())
                 fail(QStringLiteral("Не вдалося прочитати файл (%1).").arg(file.errorString()));
             file.close();
-            readXls(bytes, sink);
+            readXls(std::move(bytes), sink);
             break;
         }
         }

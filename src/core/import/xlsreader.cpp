@@ -223,6 +223,8 @@ public:
     QString string16()
     {
         const int count = u16();
+        if (count > MaxCellText)
+            fail(cellTextTooLong());
         const quint8 flags = u8();
         const int runs = (flags & 0x08) ? u16() : 0;
         const quint32 extended = (flags & 0x04) ? u32() : 0;
@@ -327,6 +329,8 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             window = true;
             break;
         case rtBoundSheet: {
+            if (g.sheets.size() >= MaxSheets)
+                fail(tooMany(QStringLiteral("аркушів"), MaxSheets));
             Sheet s;
             s.position = p.u32(0);
             s.type = p.u8(5);
@@ -335,9 +339,13 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             break;
         }
         case rtXf:
+            if (g.xfFormats.size() >= MaxStyles)
+                fail(tooMany(QStringLiteral("стилів клітинок"), MaxStyles));
             g.xfFormats.append(p.u16(2));
             break;
         case rtFormat: {
+            if (g.formats.size() >= MaxStyles)
+                fail(tooMany(QStringLiteral("стилів клітинок"), MaxStyles));
             const int index = p.u16(0);
             ContinuedReader reader({Payload(stream, r.offset + 2, qMax(0, r.size - 2))});
             g.formats.insert(index, reader.string16());
@@ -352,8 +360,14 @@ Globals readGlobals(const QByteArray &stream, SheetSink &sink)
             reader.u32();  // total references
             const quint32 unique = reader.u32();
             g.strings.reserve(int(qMin<quint32>(unique, 1u << 20)));
+            qint64 chars = 0;
             while (!reader.atEnd()) {
+                if (g.strings.size() >= MaxSharedStrings)
+                    fail(tooMany(QStringLiteral("рядків тексту"), MaxSharedStrings));
                 g.strings.append(reader.string16());
+                chars += g.strings.constLast().size();
+                if (chars > MaxSharedChars)
+                    fail(QStringLiteral("Книга завелика: у ній понад %L1 символів тексту.").arg(MaxSharedChars));
                 sink.tick();
             }
             if (quint32(g.strings.size()) < unique)
@@ -525,7 +539,7 @@ QByteArray readStream(GsfInfile *ole, int index)
 
 }  // namespace
 
-void readXls(const QByteArray &file, SheetSink &sink)
+void readXls(QByteArray file, SheetSink &sink)
 {
     static std::once_flag initialised;
     std::call_once(initialised, [] { gsf_init(); });
@@ -581,6 +595,7 @@ void readXls(const QByteArray &file, SheetSink &sink)
     const QByteArray stream = readStream(ole.get(), workbook);
     ole.reset();
     input.reset();
+    file = QByteArray();  // the stream is all that is needed now
 
     const Globals globals = readGlobals(stream, sink);
     const int active = globals.activeTab >= 0 && globals.activeTab < globals.sheets.size() ? globals.activeTab : 0;

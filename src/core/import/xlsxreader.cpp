@@ -12,11 +12,6 @@ namespace WorkbookFormats {
 
 namespace {
 
-// Shared strings beyond these are not a sheet of graduates but an attempt
-// to exhaust memory.
-constexpr int MaxSharedStrings = 4'000'000;
-constexpr qint64 MaxSharedChars = 256LL * 1024 * 1024;
-
 struct Relationship
 {
     QString type;  // the last segment of the type URI: "officeDocument", "worksheet", ...
@@ -47,11 +42,11 @@ QString relsPartOf(const QString &part)
     return part.left(slash + 1) + QLatin1String("_rels/") + part.mid(slash + 1) + QLatin1String(".rels");
 }
 
-QHash<QString, Relationship> readRelationships(QuaZip &zip, const QString &sourcePart)
+QHash<QString, Relationship> readRelationships(QuaZip &zip, const QString &sourcePart, SheetSink &sink)
 {
     QHash<QString, Relationship> rels;
     const QString relsPart = relsPartOf(sourcePart);
-    ZipXmlPart part(zip, relsPart);
+    ZipXmlPart part(zip, relsPart, sink);
     if (!part.exists())
         return rels;
     QXmlStreamReader &xml = part.xml();
@@ -59,7 +54,10 @@ QHash<QString, Relationship> readRelationships(QuaZip &zip, const QString &sourc
     // would make the reader report the end of the part as premature.
     if (xml.readNextStartElement() && xml.name() == QLatin1String("Relationships")) {
         while (xml.readNextStartElement()) {
+            sink.tick();
             if (xml.name() == QLatin1String("Relationship")) {
+                if (rels.size() >= MaxRelationships)
+                    fail(tooMany(QStringLiteral("зв'язків між частинами"), MaxRelationships));
                 const QXmlStreamAttributes a = xml.attributes();
                 const QString type = a.value(QLatin1String("Type")).toString();
                 Relationship r;
@@ -69,7 +67,7 @@ QHash<QString, Relationship> readRelationships(QuaZip &zip, const QString &sourc
                     : resolveTarget(sourcePart, a.value(QLatin1String("Target")).toString());
                 rels.insert(a.value(QLatin1String("Id")).toString(), r);
             }
-            xml.skipCurrentElement();
+            skipElement(xml, sink);
         }
     }
     part.finish();
@@ -85,22 +83,25 @@ QString findByType(const QHash<QString, Relationship> &rels, const QString &type
 }
 
 // The text of a string item (<si> or <is>): plain <t>, or rich-text runs
-// <r><t> joined; phonetic guides (<rPh>) are not part of the text.
-QString readStringItem(QXmlStreamReader &xml)
+// <r><t> joined; phonetic guides (<rPh>) are not part of the text. The
+// whole item has the limit of one cell.
+QString readStringItem(QXmlStreamReader &xml, SheetSink &sink)
 {
     QString text;
     while (xml.readNextStartElement()) {
+        sink.tick();
         if (xml.name() == QLatin1String("t")) {
-            text += xml.readElementText();
+            text += readBoundedText(xml, sink, MaxCellText - int(text.size()));
         } else if (xml.name() == QLatin1String("r")) {
             while (xml.readNextStartElement()) {
+                sink.tick();
                 if (xml.name() == QLatin1String("t"))
-                    text += xml.readElementText();
+                    text += readBoundedText(xml, sink, MaxCellText - int(text.size()));
                 else
-                    xml.skipCurrentElement();
+                    skipElement(xml, sink);
             }
         } else {
-            xml.skipCurrentElement();
+            skipElement(xml, sink);
         }
     }
     return decodeXmlEscapes(text);
@@ -111,22 +112,24 @@ QVector<QString> readSharedStrings(QuaZip &zip, const QString &partName, SheetSi
     QVector<QString> strings;
     if (partName.isEmpty())
         return strings;
-    ZipXmlPart part(zip, partName);
+    ZipXmlPart part(zip, partName, sink, MaxLargePartSize);
     if (!part.exists())
         return strings;
     QXmlStreamReader &xml = part.xml();
     qint64 chars = 0;
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
+            sink.tick();
             if (xml.name() != QLatin1String("si")) {
-                xml.skipCurrentElement();
+                skipElement(xml, sink);
                 continue;
             }
-            strings.append(readStringItem(xml));
+            if (strings.size() >= MaxSharedStrings)
+                fail(tooMany(QStringLiteral("рядків тексту"), MaxSharedStrings));
+            strings.append(readStringItem(xml, sink));
             chars += strings.constLast().size();
-            if (strings.size() > MaxSharedStrings || chars > MaxSharedChars)
-                fail(QStringLiteral("Книга завелика: забагато тексту."));
-            sink.tick();
+            if (chars > MaxSharedChars)
+                fail(QStringLiteral("Книга завелика: у ній понад %L1 символів тексту.").arg(MaxSharedChars));
         }
     }
     part.finish();
@@ -134,36 +137,47 @@ QVector<QString> readSharedStrings(QuaZip &zip, const QString &partName, SheetSi
 }
 
 // Number kinds of the cell formats (<cellXfs>), by the index a cell's "s" holds.
-QVector<NumberKind> readCellFormats(QuaZip &zip, const QString &partName)
+QVector<NumberKind> readCellFormats(QuaZip &zip, const QString &partName, SheetSink &sink)
 {
     QVector<NumberKind> kinds;
     if (partName.isEmpty())
         return kinds;
-    ZipXmlPart part(zip, partName);
+    ZipXmlPart part(zip, partName, sink);
     if (!part.exists())
         return kinds;
     QHash<int, QString> codes;
     QVector<int> formatIds;
     QXmlStreamReader &xml = part.xml();
     if (xml.readNextStartElement()) {
+        const QString what = QStringLiteral("стилів клітинок");
         while (xml.readNextStartElement()) {
+            sink.tick();
             if (xml.name() == QLatin1String("numFmts")) {
                 while (xml.readNextStartElement()) {
+                    sink.tick();
                     if (xml.name() == QLatin1String("numFmt")) {
+                        if (codes.size() >= MaxStyles)
+                            fail(tooMany(what, MaxStyles));
                         const QXmlStreamAttributes a = xml.attributes();
-                        codes.insert(a.value(QLatin1String("numFmtId")).toInt(),
-                                     a.value(QLatin1String("formatCode")).toString());
+                        const auto code = a.value(QLatin1String("formatCode"));
+                        if (code.size() > MaxCellText)
+                            fail(cellTextTooLong());
+                        codes.insert(a.value(QLatin1String("numFmtId")).toInt(), code.toString());
                     }
-                    xml.skipCurrentElement();
+                    skipElement(xml, sink);
                 }
             } else if (xml.name() == QLatin1String("cellXfs")) {
                 while (xml.readNextStartElement()) {
-                    if (xml.name() == QLatin1String("xf"))
+                    sink.tick();
+                    if (xml.name() == QLatin1String("xf")) {
+                        if (formatIds.size() >= MaxStyles)
+                            fail(tooMany(what, MaxStyles));
                         formatIds.append(xml.attributes().value(QLatin1String("numFmtId")).toInt());
-                    xml.skipCurrentElement();
+                    }
+                    skipElement(xml, sink);
                 }
             } else {
-                xml.skipCurrentElement();
+                skipElement(xml, sink);
             }
         }
     }
@@ -183,7 +197,7 @@ struct Book
     bool date1904 = false;
 };
 
-Book readBook(QuaZip &zip, const QString &bookPart, const QHash<QString, Relationship> &rels)
+Book readBook(QuaZip &zip, const QString &bookPart, const QHash<QString, Relationship> &rels, SheetSink &sink)
 {
     struct SheetEntry
     {
@@ -194,28 +208,33 @@ Book readBook(QuaZip &zip, const QString &bookPart, const QHash<QString, Relatio
     int activeTab = 0;
     Book book;
 
-    ZipXmlPart part(zip, bookPart);
+    ZipXmlPart part(zip, bookPart, sink);
     if (!part.exists())
         fail(QStringLiteral("Це архів zip, але не книга Excel чи OpenDocument."));
     QXmlStreamReader &xml = part.xml();
     if (xml.readNextStartElement()) {
         while (xml.readNextStartElement()) {
+            sink.tick();
             if (xml.name() == QLatin1String("workbookPr")) {
                 const auto v = xml.attributes().value(QLatin1String("date1904"));
                 book.date1904 = v == QLatin1String("1") || v == QLatin1String("true");
-                xml.skipCurrentElement();
+                skipElement(xml, sink);
             } else if (xml.name() == QLatin1String("bookViews")) {
                 bool first = true;
                 while (xml.readNextStartElement()) {
+                    sink.tick();
                     if (first && xml.name() == QLatin1String("workbookView")) {
                         activeTab = xml.attributes().value(QLatin1String("activeTab")).toInt();
                         first = false;
                     }
-                    xml.skipCurrentElement();
+                    skipElement(xml, sink);
                 }
             } else if (xml.name() == QLatin1String("sheets")) {
                 while (xml.readNextStartElement()) {
+                    sink.tick();
                     if (xml.name() == QLatin1String("sheet")) {
+                        if (sheets.size() >= MaxSheets)
+                            fail(tooMany(QStringLiteral("аркушів"), MaxSheets));
                         SheetEntry e;
                         for (const QXmlStreamAttribute &a : xml.attributes()) {
                             if (a.name() == QLatin1String("name"))
@@ -225,10 +244,10 @@ Book readBook(QuaZip &zip, const QString &bookPart, const QHash<QString, Relatio
                         }
                         sheets.append(e);
                     }
-                    xml.skipCurrentElement();
+                    skipElement(xml, sink);
                 }
             } else {
-                xml.skipCurrentElement();
+                skipElement(xml, sink);
             }
         }
     }
@@ -274,7 +293,7 @@ bool parseCellRef(QStringView ref, qint64 *row, qint64 *column)
 void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings, const QVector<NumberKind> &kinds,
                SheetSink &sink)
 {
-    ZipXmlPart part(zip, book.sheetPart);
+    ZipXmlPart part(zip, book.sheetPart, sink, MaxLargePartSize);
     if (!part.exists())
         fail(QStringLiteral("Книга пошкоджена: не знайдено активний аркуш \"%1\".").arg(book.sheetName));
     QXmlStreamReader &xml = part.xml();
@@ -285,13 +304,15 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings, c
 
     qint64 row = 0;
     while (xml.readNextStartElement()) {
+        sink.tick();
         if (xml.name() != QLatin1String("sheetData")) {
-            xml.skipCurrentElement();
+            skipElement(xml, sink);
             continue;
         }
         while (xml.readNextStartElement()) {
+            sink.tick();
             if (xml.name() != QLatin1String("row")) {
-                xml.skipCurrentElement();
+                skipElement(xml, sink);
                 continue;
             }
             sink.tick();
@@ -301,8 +322,9 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings, c
             row = ok && given > 0 ? given : row + 1;
             qint64 column = 0;
             while (xml.readNextStartElement()) {
+                sink.tick();
                 if (xml.name() != QLatin1String("c")) {
-                    xml.skipCurrentElement();
+                    skipElement(xml, sink);
                     continue;
                 }
                 const QXmlStreamAttributes a = xml.attributes();
@@ -318,15 +340,16 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings, c
                 QString inlineText;
                 bool hasValue = false, hasFormula = false, hasInline = false;
                 while (xml.readNextStartElement()) {
+                    sink.tick();
                     if (xml.name() == QLatin1String("v")) {
-                        value = xml.readElementText();
+                        value = readBoundedText(xml, sink, MaxCellText);
                         hasValue = true;
                     } else if (xml.name() == QLatin1String("is")) {
-                        inlineText = readStringItem(xml);
+                        inlineText = readStringItem(xml, sink);
                         hasInline = true;
                     } else {
                         hasFormula = hasFormula || xml.name() == QLatin1String("f");
-                        xml.skipCurrentElement();
+                        skipElement(xml, sink);
                     }
                 }
 
@@ -380,16 +403,16 @@ void readSheet(QuaZip &zip, const Book &book, const QVector<QString> &strings, c
 
 void readXlsx(QuaZip &zip, SheetSink &sink)
 {
-    const QHash<QString, Relationship> packageRels = readRelationships(zip, QString());
+    const QHash<QString, Relationship> packageRels = readRelationships(zip, QString(), sink);
     QString bookPart = findByType(packageRels, QStringLiteral("officeDocument"));
     if (bookPart.isEmpty())
         bookPart = QStringLiteral("xl/workbook.xml");
-    const QHash<QString, Relationship> bookRels = readRelationships(zip, bookPart);
-    const Book book = readBook(zip, bookPart, bookRels);
+    const QHash<QString, Relationship> bookRels = readRelationships(zip, bookPart, sink);
+    const Book book = readBook(zip, bookPart, bookRels, sink);
     sink.sheetName = book.sheetName;
     const QVector<QString> strings =
         readSharedStrings(zip, findByType(bookRels, QStringLiteral("sharedStrings")), sink);
-    const QVector<NumberKind> kinds = readCellFormats(zip, findByType(bookRels, QStringLiteral("styles")));
+    const QVector<NumberKind> kinds = readCellFormats(zip, findByType(bookRels, QStringLiteral("styles")), sink);
     readSheet(zip, book, strings, kinds, sink);
 }
 

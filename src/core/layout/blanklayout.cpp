@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -93,12 +96,49 @@ constexpr double kDefaultLastY = 137.0;
 constexpr int kDefaultPageWidth = 210;
 constexpr int kDefaultPageHeight = 148;
 
-// A blank without width or height cannot be drawn or printed: such a value
-// counts as unreadable and gives the default.
+// The blanks and sheets any printer takes; a page outside them cannot be a
+// blank and counts as unreadable, so it gives the default.
+constexpr int kMinPage = 50;
+constexpr int kMaxPage = 500;
+
 int pageSize(int value, int fallback)
 {
-    return value > 0 ? value : fallback;
+    return value >= kMinPage && value <= kMaxPage ? value : fallback;
 }
+
+// A value read from a layout file, and the keys that had to take their
+// defaults because they lay outside the blank or were no number at all.
+class CheckedReader
+{
+public:
+    CheckedReader(const IniFile &ini, QStringList *replaced) : m_ini(ini), m_replaced(replaced) { }
+
+    int readInt(const QString &section, const QString &key, int def, int low, int high)
+    {
+        const int v = m_ini.readInt(section, key, def);
+        if (v >= low && v <= high)
+            return v;
+        note(section, key);
+        return def;
+    }
+    double readReal(const QString &section, const QString &key, double def, double low, double high)
+    {
+        const double v = m_ini.readReal(section, key, def);
+        if (std::isfinite(v) && v >= low && v <= high)
+            return v;
+        note(section, key);
+        return def;
+    }
+
+private:
+    void note(const QString &section, const QString &key)
+    {
+        if (m_replaced)
+            m_replaced->append(QStringLiteral("[%1] %2").arg(section, key));
+    }
+    const IniFile &m_ini;
+    QStringList *m_replaced;
+};
 
 // The order in which applying the fields visits the lines of the spread.
 const LineId kSpreadApplyOrder[] = {
@@ -232,11 +272,11 @@ BlankLayout BlankLayout::defaults()
     return fromFile(QString());
 }
 
-BlankLayout BlankLayout::fromFile(const QString &path)
+BlankLayout BlankLayout::fromFile(const QString &path, QStringList *replaced)
 {
     BlankLayout layout;
     LayoutFields fields = LayoutFields::factory();
-    LayoutRules::loadSettings(path, layout, fields);
+    LayoutRules::loadSettings(path, layout, fields, QLocale(), replaced);
     return layout;
 }
 
@@ -289,7 +329,7 @@ double readYField(const QString &text, double factory, const QLocale &locale)
     strict.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = strict.toDouble(t.trimmed(), &ok);
-    return ok ? v : factory;
+    return ok && std::isfinite(v) ? v : factory;
 }
 
 QString yFieldText(double y, const QLocale &locale)
@@ -301,8 +341,14 @@ void setFromFields(LineId id, const LayoutFields &fields, BlankLayout &layout, c
 {
     const LineSpec &spec = lineSpec(id);
     LinePos &p = layout[id];
-    p.x = readXField(fields.text(QLatin1String(spec.xField)), int(factoryOf(spec.xField)));
+    // Positions stay within reach of the page, as in a layout file.
+    const int xFactory = int(factoryOf(spec.xField));
+    p.x = readXField(fields.text(QLatin1String(spec.xField)), xFactory);
+    if (p.x < -layout.pageWidth || p.x > layout.pageWidth)
+        p.x = xFactory;
     p.y = readYField(fields.text(QLatin1String(spec.yField)), factoryOf(spec.yField), locale);
+    if (p.y < -layout.pageHeight || p.y > layout.pageHeight)
+        p.y = factoryOf(spec.yField);
 }
 
 void displayToFields(LineId id, const BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
@@ -338,24 +384,30 @@ void displaySettings(const BlankLayout &layout, LayoutFields &fields, const QLoc
         displayToFields(s.id, layout, fields, locale);
 }
 
-void readLayoutFile(const IniFile &ini, BlankLayout &layout)
+void readLayoutFile(const IniFile &ini, BlankLayout &layout, QStringList *replaced)
 {
+    CheckedReader read(ini, replaced);
+    // The page first: the lines must lie within its reach. A calibration may
+    // shift a line past the edge (the printer's margin makes up for it), so
+    // a position may lie up to a page's size beyond either edge.
+    const QString nonLines = nonLinesSection();
+    layout.pageWidth = read.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth, kMinPage, kMaxPage);
+    layout.pageHeight = read.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight, kMinPage, kMaxPage);
+    const int width = layout.pageWidth;
+    const double height = layout.pageHeight;
     auto readLine = [&](const LineDefault &d) {
         const QString section = sectionOf(d.id);
         LinePos &p = layout[d.id];
-        p.x = ini.readInt(section, kX, d.x);
-        p.y = ini.readReal(section, kY, d.y);
-        p.length = ini.readInt(section, kL, d.length);
+        p.x = read.readInt(section, kX, d.x, -width, width);
+        p.y = read.readReal(section, kY, d.y, -height, height);
+        p.length = read.readInt(section, kL, d.length, 1, width);
     };
     for (const LineDefault &d : kSpreadDefaults)
         readLine(d);
-    const QString nonLines = nonLinesSection();
-    layout[LineId::LeftLastRow].y = ini.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY);
-    layout[LineId::RightLastRow].y = ini.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY);
-    layout.pageWidth =
-        pageSize(ini.readInt(nonLines, QStringLiteral("PageWidth"), kDefaultPageWidth), kDefaultPageWidth);
-    layout.pageHeight =
-        pageSize(ini.readInt(nonLines, QStringLiteral("PageHeight"), kDefaultPageHeight), kDefaultPageHeight);
+    layout[LineId::LeftLastRow].y =
+        read.readReal(nonLines, QStringLiteral("LeftLastY"), kDefaultLastY, -height, height);
+    layout[LineId::RightLastRow].y =
+        read.readReal(nonLines, QStringLiteral("RightLastY"), kDefaultLastY, -height, height);
     for (const LineDefault &d : kBackDefaults)
         readLine(d);
 }
@@ -376,13 +428,14 @@ void writeLayoutFile(const BlankLayout &layout, IniFile &ini, const QLocale &loc
     ini.writeInt(nonLines, QStringLiteral("PageHeight"), layout.pageHeight);
 }
 
-void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale)
+void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale,
+                  QStringList *replaced)
 {
     IniFile ini;
     // A file that cannot be read counts as one without keys, like a missing one.
     if (!path.isEmpty() && !ini.load(path))
         ini = IniFile();
-    readLayoutFile(ini, layout);
+    readLayoutFile(ini, layout, replaced);
     displaySettings(layout, fields, locale);
     applySettings(fields, layout, locale);
 }

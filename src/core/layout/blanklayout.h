@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <array>
 #include <optional>
@@ -108,7 +109,9 @@ struct BlankLayout
     // TopGenderLine at X 15, Qual1Line 30 mm).
     static BlankLayout defaults();
     // The layout loaded from a layout file at start-up, by the reading rules.
-    static BlankLayout fromFile(const QString &path);
+    // Keys whose values were no number or lay outside the blank took their
+    // defaults; they are added to `replaced` as "[Section] Key".
+    static BlankLayout fromFile(const QString &path, QStringList *replaced = nullptr);
 };
 
 // The layout settings dialog's fields, as the rules see them.
@@ -160,13 +163,14 @@ void displaySettings(const BlankLayout &layout, LayoutFields &fields, const QLoc
 // Reads every value of a layout file (a missing one takes its default).
 // LeftLastLine and RightLastLine keep their X and length: their Y comes from
 // NonLinesData.
-void readLayoutFile(const IniFile &ini, BlankLayout &layout);
+void readLayoutFile(const IniFile &ini, BlankLayout &layout, QStringList *replaced = nullptr);
 // Writes every line's section and NonLinesData; other content stays.
 void writeLayoutFile(const BlankLayout &layout, IniFile &ini, const QLocale &locale = QLocale());
 
 // Read the file (an empty or missing name gives the defaults), show the
 // values in the fields, apply the fields. Reading never fails.
-void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale = QLocale());
+void loadSettings(const QString &path, BlankLayout &layout, LayoutFields &fields, const QLocale &locale = QLocale(),
+                  QStringList *replaced = nullptr);
 // Writes the layout into the file, keeping the file's other content. Throws
 // BlankarError naming the file when it cannot be written; the file is then
 // left as it was.

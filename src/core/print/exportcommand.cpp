@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace {
 
 bool readableFile(const QString &path)
@@ -20,6 +22,17 @@ bool readableFile(const QString &path)
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Values that took their defaults are worth a word: the pages come out, but
+// not as the file said.
+void warnReplaced(const QString &file, const QStringList &keys)
+{
+    if (keys.isEmpty())
+        return;
+    const QString message = replacedKeysMessage(file, keys);
+    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
 }
 
 }  // namespace
@@ -48,9 +61,12 @@ int ExportCommand::run(QString *error) const
             *error = QStringLiteral("Не вдалося прочитати файл налаштувань \"%1\". %2").arg(native(settingsPath), why);
             return 1;
         }
-        SettingsStore::read(ini, SettingsStore::Scope::Full, model.groupData, model.fonts, options);
+        QStringList replaced;
+        SettingsStore::read(ini, SettingsStore::Scope::Full, model.groupData, model.fonts, options, &replaced);
+        warnReplaced(native(settingsPath), replaced);
     } else {
-        SettingsStore::load(SettingsStore::Scope::Full, model.groupData, model.fonts, options);
+        const auto loaded = SettingsStore::load(SettingsStore::Scope::Full, model.groupData, model.fonts, options);
+        warnReplaced(native(SettingsStore::storePath()), loaded.replacedKeys);
     }
 
     if (!layoutPath.isEmpty()) {
@@ -58,9 +74,13 @@ int ExportCommand::run(QString *error) const
             *error = QStringLiteral("Не вдалося прочитати файл макету \"%1\".").arg(native(layoutPath));
             return 1;
         }
-        model.layout = BlankLayout::fromFile(layoutPath);
+        QStringList replaced;
+        model.layout = BlankLayout::fromFile(layoutPath, &replaced);
+        warnReplaced(native(layoutPath), replaced);
     } else if (!options.layoutFileName.isEmpty() && QFileInfo(options.layoutFileName).isFile()) {
-        model.layout = BlankLayout::fromFile(options.layoutFileName);
+        QStringList replaced;
+        model.layout = BlankLayout::fromFile(options.layoutFileName, &replaced);
+        warnReplaced(native(options.layoutFileName), replaced);
     } else {
         model.layout = BlankLayout::firstStart();
     }

@@ -59,13 +59,25 @@ bool UpdateChecker::start()
     connect(m_client, &WebClient::finished, this, &UpdateChecker::manifestFetched);
     connect(m_client, &WebClient::failed, this, &UpdateChecker::manifestFailed);
     m_running = true;
-    if (!m_client->fetchToFile(Site::manifestUrl(), Update::manifestCopyPath(), Update::kManifestMaxBytes)) {
+    // A server that sends one byte a second never trips the transfer
+    // timeout; the whole check has this long.
+    m_client->setDeadline(ManifestDeadlineMsec);
+    const bool started =
+        m_client->fetchToFile(Site::manifestUrl(), Update::manifestCopyPath(), Update::kManifestMaxBytes);
+    m_client->setDeadline(0);
+    if (!started) {
         // Reported like any failed fetch, but after start() has returned.
         const QString error = m_client->lastError();
         QMetaObject::invokeMethod(
             this, [this, error] { manifestFailed(error); }, Qt::QueuedConnection);
     }
     return true;
+}
+
+void UpdateChecker::stop()
+{
+    if (m_running)
+        m_client->cancel();
 }
 
 void UpdateChecker::manifestFetched()

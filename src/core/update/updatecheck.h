@@ -48,6 +48,11 @@ public:
     // Otherwise exactly one of finished() or failed() follows.
     bool start();
     bool isRunning() const { return m_running; }
+    // Ends a check that is running, with failed().
+    void stop();
+
+    // The longest a whole check may take.
+    static constexpr int ManifestDeadlineMsec = 30000;
 
 signals:
     // The site answered with a manifest. setupFileName is the installer of a

@@ -8,10 +8,20 @@
 #include <QNetworkRequest>
 #include <QSaveFile>
 
+namespace {
+constexpr qint64 ReadBufferSize = 1 << 20;
+}  // namespace
+
 WebClient::WebClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {
     m_manager->setProxy(QNetworkProxy::NoProxy);
     m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_deadline = new QTimer(this);
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        if (isBusy())
+            fail(QStringLiteral("Сервер не відповів вчасно."));
+    });
 }
 
 WebClient::~WebClient()
@@ -43,7 +53,7 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, qint64 m
         return false;
     }
     m_file = std::move(file);
-    m_maxBytes = maxBytes;
+    m_maxBytes = maxBytes >= 0 ? qMin(maxBytes, MaxBytes) : MaxBytes;
     m_received = 0;
     m_announced = -1;
     m_started = false;
@@ -58,6 +68,11 @@ bool WebClient::fetchToFile(const QUrl &url, const QString &targetPath, qint64 m
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     m_reply = m_manager->get(request);
+    // What the server sends waits in this buffer only until it is written
+    // to disk; without a bound a fast server could fill the memory.
+    m_reply->setReadBufferSize(ReadBufferSize);
+    if (m_deadlineMsec > 0)
+        m_deadline->start(m_deadlineMsec);
     connect(m_reply, &QNetworkReply::readyRead, this, &WebClient::consume);
     connect(m_reply, &QNetworkReply::finished, this, &WebClient::replyFinished);
     return true;
@@ -156,6 +171,7 @@ void WebClient::end(bool ok)
 {
     // Everything is let go before the signal, so its handler may start the
     // next fetch at once.
+    m_deadline->stop();
     if (QNetworkReply *reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -38,6 +39,12 @@ public:
 
     // Time without any data after which a fetch gives up.
     void setTransferTimeout(int msec) { m_transferTimeoutMsec = msec; }
+    // The longest a whole fetch may take, however steadily a slow server
+    // sends; 0 for no limit. Applies to the fetches started afterwards.
+    void setDeadline(int msec) { m_deadlineMsec = msec; }
+
+    // No fetch brings more than this, whatever maxBytes says.
+    static constexpr qint64 MaxBytes = 1LL << 30;
 
 public slots:
     // Breaks the running fetch off; it fails with "Зупинено.". Nothing
@@ -70,4 +77,6 @@ private:
     bool m_failed = false;
     QString m_lastError;
     int m_transferTimeoutMsec = 30000;
+    int m_deadlineMsec = 0;
+    QTimer *m_deadline = nullptr;
 };

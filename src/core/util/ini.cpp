@@ -289,3 +289,9 @@ void IniFile::writeReal(const QString &section, const QString &key, double value
 {
     writeString(section, key, Numbers::shortest(value, locale));
 }
+
+QString replacedKeysMessage(const QString &file, const QStringList &keys)
+{
+    return QStringLiteral("У файлі \"%1\" значення, яких не може бути на бланку, замінено типовими: %2.")
+        .arg(file, keys.join(QStringLiteral(", ")));
+}

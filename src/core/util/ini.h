@@ -78,3 +78,7 @@ private:
 
     QVector<Section> m_sections;
 };
+
+// The message for keys of a file (a layout file, the settings) whose values
+// were impossible and took their defaults; keys as "[Section] Key".
+QString replacedKeysMessage(const QString &file, const QStringList &keys);

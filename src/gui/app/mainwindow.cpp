@@ -5,6 +5,7 @@
 #include "core/update/version.h"
 #include "core/util/desktop.h"
 #include "core/util/error.h"
+#include "core/util/ini.h"
 #include "core/util/numbers.h"
 #include "core/util/site.h"
 #include "gui/app/extralinemenu.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -145,6 +147,8 @@ QLabel *MainWindow::statusPanel(int index) const
 void MainWindow::createLayoutEditor()
 {
     m_layoutEditor = new LayoutEditor(&m_document, m_view, m_preview->panel(), &m_preview->mapping(), this);
+    // Front lines while the spread is shown, back lines while the outer side is.
+    connect(m_preview, &PreviewView::blankRebuilt, m_layoutEditor, &LayoutEditor::showLines);
     auto guarded = [this](void (LayoutEditor::*command)()) {
         return [this, command] { runGuarded([this, command] { (m_layoutEditor->*command)(); }); };
     };
@@ -988,7 +992,11 @@ StoreOptions MainWindow::storeOptions() const
 void MainWindow::loadStore()
 {
     StoreOptions options = storeOptions();
-    SettingsStore::load(SettingsStore::Scope::Full, m_document.groupData, m_document.fonts, options);
+    const auto loaded =
+        SettingsStore::load(SettingsStore::Scope::Full, m_document.groupData, m_document.fonts, options);
+    if (!loaded.replacedKeys.isEmpty())
+        MessageBox::warning(
+            this, replacedKeysMessage(QDir::toNativeSeparators(SettingsStore::storePath()), loaded.replacedKeys));
     m_storeLoaded = true;
     TableOptions table = m_view->tableOptions();
     table.attestationAfterSubjects = options.attestationAfterSubjects;
@@ -1053,7 +1061,6 @@ void MainWindow::createPreview()
         QSignalBlocker block(m_zoomSlider);
         m_zoomSlider->setValue(Numbers::nearest(double(zoom) * 100));
     });
-    connect(m_preview, &PreviewView::blankRebuilt, m_layoutEditor, &LayoutEditor::showLines);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         if (back)
             showHelp(HelpTexts::backSide());

@@ -3,12 +3,14 @@
 #include "core/document/document.h"
 #include "core/document/viewstate.h"
 #include "core/render/devicemapping.h"
+#include "core/util/ini.h"
 #include "core/util/numbers.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layoutlineitem.h"
 #include "gui/layout/movelinecommand.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QUndoStack>
@@ -111,9 +113,12 @@ void LayoutEditor::loadLayout(const QString &path)
 {
     BlankLayout layout = m_document->layout;
     LayoutFields f = fields();
-    LayoutRules::loadSettings(path, layout, f);
+    QStringList replaced;
+    LayoutRules::loadSettings(path, layout, f, QLocale(), &replaced);
     showFields(f);
     writeLayout(layout);
+    if (!replaced.isEmpty())
+        MessageBox::warning(m_panel->window(), replacedKeysMessage(QDir::toNativeSeparators(path), replaced));
 }
 
 void LayoutEditor::applyFields()

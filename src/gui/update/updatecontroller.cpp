@@ -87,7 +87,10 @@ void UpdateController::checkSucceeded(const QString &setupFileName, const QStrin
 
 void UpdateController::checkFailed()
 {
-    if (!m_silent)
+    // A check the user stopped needs no word about failing.
+    const bool stopped = m_stopRequested;
+    m_stopRequested = false;
+    if (!m_silent && !stopped)
         MessageBox::error(m_window, QStringLiteral("Oops! Не можливо перевірити наявність нової версії. (("));
     end();
 }
@@ -179,10 +182,13 @@ void UpdateController::downloadFailed()
 
 void UpdateController::cancel()
 {
-    if (!m_web->isBusy() || m_checker->isRunning())
+    if (!m_web->isBusy())
         return;
     m_stopRequested = true;
-    m_web->cancel();
+    if (m_checker->isRunning())
+        m_checker->stop();  // a slow server must not hold the check
+    else
+        m_web->cancel();
 }
 
 void UpdateController::disconnectDownload()
