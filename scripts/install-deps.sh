@@ -16,6 +16,8 @@ PACKAGES=(
   poppler-utils xvfb xauth
   # tests: a printer as on any office computer (a scheduler of their own with a cups-pdf queue)
   cups cups-client printer-driver-cups-pdf
+  # packaging: the Debian package (dpkg-shlibdeps) and the tools its test checks it with
+  dpkg-dev file man-db lintian desktop-file-utils appstream shared-mime-info xdg-utils
 )
 
 missing=()

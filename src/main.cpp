@@ -1,6 +1,8 @@
 #include "core/import/sheetdump.h"
 #include "core/print/exportcommand.h"
 #include "core/update/version.h"
+#include "core/util/buildinfo.h"
+#include "core/util/commandline.h"
 #include "core/util/paths.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/messagebox.h"
@@ -53,8 +55,7 @@ void applyLook(QApplication &app)
                        "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
 }
 
-int runExport(const QCommandLineParser &parser, const QCommandLineOption &exportPdf, const QCommandLineOption &sheet,
-              const QCommandLineOption &layout, const QCommandLineOption &settings, const QCommandLineOption &side)
+int runExport(const QCommandLineParser &parser, const CommandLine::Options &options)
 {
     auto fail = [](const QString &message, int status) {
         std::fputs(message.toUtf8().constData(), stderr);
@@ -62,13 +63,13 @@ int runExport(const QCommandLineParser &parser, const QCommandLineOption &export
         return status;
     };
     ExportCommand command;
-    command.outputPath = parser.value(exportPdf);
-    command.sheetPath = parser.value(sheet);
-    command.layoutPath = parser.value(layout);
-    command.settingsPath = parser.value(settings);
+    command.outputPath = parser.value(options.exportPdf);
+    command.sheetPath = parser.value(options.sheet);
+    command.layoutPath = parser.value(options.layout);
+    command.settingsPath = parser.value(options.settings);
     if (command.sheetPath.isEmpty())
         return fail(QStringLiteral("Для --export-pdf потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
-    if (!ExportCommand::parseSide(parser.value(side), &command.side))
+    if (!ExportCommand::parseSide(parser.value(options.side), &command.side))
         return fail(QStringLiteral("--side може бути лише front, back або both."), 2);
     // Without a settings file the user's own settings store is read.
     QString error;
@@ -90,6 +91,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Blankar"));
     QApplication::setOrganizationName(QString());
     QApplication::setApplicationVersion(Version::program());
+    QGuiApplication::setDesktopFileName(QStringLiteral(BLANKAR_APP_ID));
 
     QTranslator qtTranslator;
     if (qtTranslator.load(QLocale(QLocale::Ukrainian, QLocale::Ukraine), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -97,44 +99,13 @@ int main(int argc, char *argv[])
         app.installTranslator(&qtTranslator);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Бланкар: друк даних випускників на бланки додатків до диплома кваліфікованого робітника."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("файл"),
-                                 QStringLiteral("Оціночна відомість (імпортується) або файл макету .blf "
-                                                "(відкривається) після запуску."),
-                                 QStringLiteral("[файл]"));
-    const QCommandLineOption dumpSheet(
-        QStringLiteral("dump-sheet"),
-        QStringLiteral("Вивести у форматі JSON те, що імпорт прочитає з оціночної відомості, і завершити роботу."),
-        QStringLiteral("відомість"));
-    parser.addOption(dumpSheet);
-    const QCommandLineOption exportPdf(
-        QStringLiteral("export-pdf"),
-        QStringLiteral("Зберегти додатки всіх випускників відомості (--sheet) у PDF без вікна і завершити роботу."),
-        QStringLiteral("файл.pdf"));
-    const QCommandLineOption sheet(QStringLiteral("sheet"), QStringLiteral("Оціночна відомість для --export-pdf."),
-                                   QStringLiteral("відомість"));
-    const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("Файл макету .blf для --export-pdf (без нього: макет з "
-                                                   "налаштувань або макет за замовчуванням)."),
-                                    QStringLiteral("файл.blf"));
-    const QCommandLineOption settings(QStringLiteral("settings"),
-                                      QStringLiteral("Звичайний INI-файл зі спільними даними, шрифтами та "
-                                                     "параметрами для --export-pdf (без нього: налаштування "
-                                                     "користувача)."),
-                                      QStringLiteral("файл.ini"));
-    const QCommandLineOption side(QStringLiteral("side"),
-                                  QStringLiteral("Сторона для --export-pdf: front (с. 2-3, типово), back (с. 1-4) "
-                                                 "або both (обидві, для кожного випускника по черзі)."),
-                                  QStringLiteral("front|back|both"), QStringLiteral("front"));
-    parser.addOptions({exportPdf, sheet, layout, settings, side});
+    const CommandLine::Options options;
+    CommandLine::setUp(parser, options);
     parser.process(app);
-    if (parser.isSet(dumpSheet))
-        return SheetDump::run(parser.value(dumpSheet));
-    if (parser.isSet(exportPdf))
-        return runExport(parser, exportPdf, sheet, layout, settings, side);
+    if (parser.isSet(options.dumpSheet))
+        return SheetDump::run(parser.value(options.dumpSheet));
+    if (parser.isSet(options.exportPdf))
+        return runExport(parser, options);
 
     applyLook(app);
 

@@ -2,9 +2,11 @@
 
 #include "core/util/ini.h"
 #include "core/util/numbers.h"
+#include "core/util/paths.h"
 #include "core/util/textcodec.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 class TestUtil : public QObject
@@ -30,6 +32,7 @@ private slots:
     void nearestRoundsHalfToEven();
     void shortestDecimal_data();
     void shortestDecimal();
+    void findsDataFilesOfAnInstalledTree();
 };
 
 void TestUtil::readString_data()
@@ -298,6 +301,39 @@ void TestUtil::shortestDecimal()
     QFETCH(double, value);
     QTEST(Numbers::shortest(value), "expected");
     QCOMPARE(Numbers::shortest(10.5, QLocale::c()), QStringLiteral("10.5"));
+}
+
+void TestUtil::findsDataFilesOfAnInstalledTree()
+{
+    // Installed, the program sits in bin/ and its data in share/blankar/
+    // beside it, whatever the prefix: the Debian package is made from the
+    // same binary that a local install puts under another prefix.
+    const QString fileName = QStringLiteral("probe-%1.txt").arg(QCoreApplication::applicationPid());
+    const QString beside = Paths::programDir() + fileName;
+    QCOMPARE(Paths::findProgramFile(fileName), beside);  // found nowhere: where it would be looked for first
+
+    const QString dataDir = QDir::cleanPath(Paths::programDir() + QStringLiteral("../share/blankar"));
+    const bool madeDataDir = !QFileInfo::exists(dataDir);
+    const QString installed = dataDir + QLatin1Char('/') + fileName;
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(installed);
+        QFile::remove(beside);
+        if (madeDataDir) {
+            QDir().rmdir(dataDir);
+            QDir().rmdir(QFileInfo(dataDir).path());
+        }
+    });
+    QVERIFY(QDir().mkpath(dataDir));
+    auto touch = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    QVERIFY(touch(installed));
+    QCOMPARE(Paths::findProgramFile(fileName), installed);
+
+    // A copy beside the program (a build folder) still comes first.
+    QVERIFY(touch(beside));
+    QCOMPARE(Paths::findProgramFile(fileName), beside);
 }
 
 BLANKAR_CORE_TEST_MAIN(TestUtil)

@@ -55,6 +55,11 @@ QString findProgramFile(const QString &fileName)
     const QString installed = QStandardPaths::locate(QStandardPaths::AppDataLocation, fileName);
     if (!installed.isEmpty())
         return installed;
+#ifdef BLANKAR_DATA_RELATIVE_DIR
+    const QString relative = QDir::cleanPath(programDir() + QStringLiteral(BLANKAR_DATA_RELATIVE_DIR "/") + fileName);
+    if (QFileInfo::exists(relative))
+        return relative;
+#endif
 #ifdef BLANKAR_DATA_INSTALL_DIR
     const QString shared = QStringLiteral(BLANKAR_DATA_INSTALL_DIR "/") + fileName;
     if (QFileInfo::exists(shared))

@@ -15,7 +15,9 @@ QString dataDir();
 bool init(QString *error = nullptr);
 
 // Data files shipped with the program are looked for beside the executable
-// first, then in the installed data folder.
+// first, then in the user's and the system's data folders, then in the
+// installed data folder ("../share/blankar" from the executable's folder,
+// then the one of the configured prefix).
 QString findProgramFile(const QString &fileName);
 
 }  // namespace Paths
