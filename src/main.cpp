@@ -1,10 +1,12 @@
 #include "core/import/sheetdump.h"
+#include "core/journal/journalcommand.h"
 #include "core/print/exportcommand.h"
 #include "core/update/version.h"
 #include "core/util/paths.h"
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutdialog.h"
+#include "gui/print/printcommand.h"
 #include "gui/update/aboutbox.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <cstdio>
@@ -28,7 +31,8 @@ bool wantsHeadless(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0)
             return false;
-        for (const char *opt : {"--dump-sheet", "--export-pdf", "--help", "-h", "--version", "-v"}) {
+        for (const char *opt :
+             {"--dump-sheet", "--export-pdf", "--print", "--journal", "--help", "-h", "--version", "-v"}) {
             if (std::strcmp(argv[i], opt) == 0 ||
                 (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 && argv[i][std::strlen(opt)] == '='))
                 headless = true;
@@ -53,14 +57,78 @@ void applyLook(QApplication &app)
                        "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
 }
 
+int fail(const QString &message, int status)
+{
+    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    return status;
+}
+
+struct PrintOptions
+{
+    QCommandLineOption print {QStringLiteral("print"),
+                              QStringLiteral("Надрукувати додатки випускників відомості (--sheet) без вікна, кожен "
+                                             "окремим завданням, і записати їх до журналу друку. Уже надруковані "
+                                             "пропускаються (див. --again).")};
+    QCommandLineOption printer {QStringLiteral("printer"),
+                                QStringLiteral("Принтер для --print (без нього: принтер за замовчуванням)."),
+                                QStringLiteral("назва")};
+    QCommandLineOption rows {QStringLiteral("rows"),
+                             QStringLiteral("Лише випускники з цими номерами у списку для --print, напр. 3-10."),
+                             QStringLiteral("A-B")};
+    QCommandLineOption again {QStringLiteral("again"),
+                              QStringLiteral("Для --print: друкувати і ті додатки, чию сторону вже надруковано.")};
+    QCommandLineOption journal {QStringLiteral("journal"),
+                                QStringLiteral("Вивести записи журналу друку (JSON; з --sheet лише цієї відомості) "
+                                               "і завершити роботу.")};
+    QCommandLineOption csv {QStringLiteral("csv"), QStringLiteral("Для --journal: CSV замість JSON.")};
+};
+
+int runPrint(const QCommandLineParser &parser, const PrintOptions &o, const QCommandLineOption &sheet,
+             const QCommandLineOption &layout, const QCommandLineOption &settings, const QCommandLineOption &side)
+{
+    PrintCommand command;
+    command.sheetPath = parser.value(sheet);
+    command.layoutPath = parser.value(layout);
+    command.settingsPath = parser.value(settings);
+    command.printerName = parser.value(o.printer);
+    command.again = parser.isSet(o.again);
+    if (command.sheetPath.isEmpty())
+        return fail(QStringLiteral("Для --print потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
+    const QString sideText = parser.value(side);
+    if (sideText != QLatin1String("front") && sideText != QLatin1String("back"))
+        return fail(QStringLiteral("Для --print --side може бути лише front або back."), 2);
+    command.backSide = sideText == QLatin1String("back");
+    if (parser.isSet(o.rows) && !PrintCommand::parseRows(parser.value(o.rows), &command.firstRow, &command.lastRow))
+        return fail(QStringLiteral("--rows: номери у списку як A-B, наприклад 1-20."), 2);
+    // The journal lives in the data folder even when the settings come from a file.
+    QString error;
+    if (!Paths::init(&error))
+        return fail(error, 1);
+    QTextStream log(stderr);
+    if (command.run(log, &error) != 0)
+        return fail(error, 1);
+    return 0;
+}
+
+int runJournal(const QCommandLineParser &parser, const PrintOptions &o, const QCommandLineOption &sheet)
+{
+    QString error;
+    if (!Paths::init(&error))
+        return fail(error, 1);
+    JournalCommand command;
+    command.sheetPath = parser.value(sheet);
+    command.csv = parser.isSet(o.csv);
+    QByteArray out;
+    if (command.run(&out, &error) != 0)
+        return fail(error, 1);
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}
+
 int runExport(const QCommandLineParser &parser, const QCommandLineOption &exportPdf, const QCommandLineOption &sheet,
               const QCommandLineOption &layout, const QCommandLineOption &settings, const QCommandLineOption &side)
 {
-    auto fail = [](const QString &message, int status) {
-        std::fputs(message.toUtf8().constData(), stderr);
-        std::fputc('\n', stderr);
-        return status;
-    };
     ExportCommand command;
     command.outputPath = parser.value(exportPdf);
     command.sheetPath = parser.value(sheet);
@@ -114,27 +182,36 @@ int main(int argc, char *argv[])
         QStringLiteral("export-pdf"),
         QStringLiteral("Зберегти додатки всіх випускників відомості (--sheet) у PDF без вікна і завершити роботу."),
         QStringLiteral("файл.pdf"));
-    const QCommandLineOption sheet(QStringLiteral("sheet"), QStringLiteral("Оціночна відомість для --export-pdf."),
+    const QCommandLineOption sheet(QStringLiteral("sheet"),
+                                   QStringLiteral("Оціночна відомість для --export-pdf, --print або --journal."),
                                    QStringLiteral("відомість"));
     const QCommandLineOption layout(QStringLiteral("layout"),
-                                    QStringLiteral("Файл макету .blf для --export-pdf (без нього: макет з "
+                                    QStringLiteral("Файл макету .blf для --export-pdf і --print (без нього: макет з "
                                                    "налаштувань або макет за замовчуванням)."),
                                     QStringLiteral("файл.blf"));
     const QCommandLineOption settings(QStringLiteral("settings"),
                                       QStringLiteral("Звичайний INI-файл зі спільними даними, шрифтами та "
-                                                     "параметрами для --export-pdf (без нього: налаштування "
+                                                     "параметрами для --export-pdf і --print (без нього: налаштування "
                                                      "користувача)."),
                                       QStringLiteral("файл.ini"));
     const QCommandLineOption side(QStringLiteral("side"),
                                   QStringLiteral("Сторона для --export-pdf: front (с. 2-3, типово), back (с. 1-4) "
-                                                 "або both (обидві, для кожного випускника по черзі)."),
+                                                 "або both (обидві, для кожного випускника по черзі); для --print "
+                                                 "front або back."),
                                   QStringLiteral("front|back|both"), QStringLiteral("front"));
     parser.addOptions({exportPdf, sheet, layout, settings, side});
+    const PrintOptions printOptions;
+    parser.addOptions({printOptions.print, printOptions.printer, printOptions.rows, printOptions.again,
+                       printOptions.journal, printOptions.csv});
     parser.process(app);
     if (parser.isSet(dumpSheet))
         return SheetDump::run(parser.value(dumpSheet));
     if (parser.isSet(exportPdf))
         return runExport(parser, exportPdf, sheet, layout, settings, side);
+    if (parser.isSet(printOptions.print))
+        return runPrint(parser, printOptions, sheet, layout, settings, side);
+    if (parser.isSet(printOptions.journal))
+        return runJournal(parser, printOptions, sheet);
 
     applyLook(app);
 
