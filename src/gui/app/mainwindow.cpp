@@ -609,7 +609,7 @@ void MainWindow::createPrintJournal()
     m_graduateList->setItemDelegate(new PrintMarkDelegate(m_graduateList));
     m_printedCountLabel = new QLabel(statusBar());
     m_printedCountLabel->setObjectName(QStringLiteral("lblPrintedCount"));
-    statusBar()->insertPermanentWidget(0, m_printedCountLabel);
+    statusBar()->addPermanentWidget(m_printedCountLabel);
 
     auto *printPage = qobject_cast<QHBoxLayout *>(findChild<QWidget *>(QStringLiteral("tshPrint"))->layout());
     const int beforeStretch = printPage->count() - 1;
