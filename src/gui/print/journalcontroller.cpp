@@ -7,6 +7,7 @@
 #include "gui/print/journaldialog.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -26,7 +27,10 @@ JournalController::~JournalController() = default;
 
 void JournalController::open()
 {
-    m_journal.open();
+    // Nothing printed yet: the journal is made with its first record, so a
+    // first start leaves the data folder as it was.
+    if (QFileInfo::exists(m_journal.path()))
+        m_journal.open();
     reload();
 }
 
@@ -168,7 +172,7 @@ void JournalController::selectNextUnprinted()
 
 void JournalController::showJournal()
 {
-    if (!m_journal.isOpen())
+    if (!m_journal.isOpen() && QFileInfo::exists(m_journal.path()))
         m_journal.open();
     tellProblemOnce();
     if (!m_dialog) {

@@ -29,7 +29,8 @@ public:
     JournalController(const Document &document, ViewState *view, QWidget *dialogParent, QObject *parent = nullptr);
     ~JournalController() override;
 
-    // Opens the journal in the data folder, quietly: a problem is told at the first print.
+    // Opens the journal in the data folder if there is one, quietly: a
+    // problem is told at the first print.
     void open();
     PrintJournal &journal() { return m_journal; }
 
