@@ -10,6 +10,8 @@ PACKAGES=(
   libquazip1-qt6-dev libgsf-1-dev libsodium-dev
   # run
   qt6-translations-l10n qt6-qpa-plugins fonts-liberation
+  # run: the print journal (SQLite through Qt SQL)
+  libqt6sql6-sqlite
   # run: HTTPS for the update check (Qt's TLS backend loads OpenSSL)
   libssl3 ca-certificates
   # tests: PDF inspection, a display for screenshots

@@ -1,4 +1,5 @@
 #include "core/import/sheetdump.h"
+#include "core/journal/journalcommand.h"
 #include "core/print/exportcommand.h"
 #include "core/update/version.h"
 #include "core/util/buildinfo.h"
@@ -7,6 +8,7 @@
 #include "gui/app/mainwindow.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/layout/layoutdialog.h"
+#include "gui/print/printcommand.h"
 #include "gui/update/aboutbox.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTextStream>
 #include <QTranslator>
 
 #include <cstdio>
@@ -30,9 +33,21 @@ bool wantsHeadless(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0)
             return false;
-        for (const char *opt : {"--dump-sheet", "--export-pdf", "--help", "-h", "--version", "-v"}) {
+        for (const char *opt :
+             {"--dump-sheet", "--export-pdf", "--print", "--journal", "--help", "-h", "--version", "-v"}) {
             if (std::strcmp(argv[i], opt) == 0 ||
                 (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 && argv[i][std::strlen(opt)] == '='))
+                headless = true;
+        }
+        // An option the program does not know ends it with a message before
+        // any window, so it must not need a display either.
+        if (std::strncmp(argv[i], "--", 2) == 0 && argv[i][2] != '\0') {
+            const QString name = QString::fromLocal8Bit(argv[i] + 2).section(QLatin1Char('='), 0, 0);
+            bool known =
+                name == QLatin1String("help") || name == QLatin1String("version") || name == QLatin1String("help-all");
+            for (const QCommandLineOption &option : CommandLine::Options().all())
+                known = known || option.names().contains(name);
+            if (!known)
                 headless = true;
         }
     }
@@ -55,13 +70,56 @@ void applyLook(QApplication &app)
                        "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
 }
 
+int fail(const QString &message, int status)
+{
+    std::fputs(message.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    return status;
+}
+
+int runPrint(const QCommandLineParser &parser, const CommandLine::Options &o)
+{
+    PrintCommand command;
+    command.sheetPath = parser.value(o.sheet);
+    command.layoutPath = parser.value(o.layout);
+    command.settingsPath = parser.value(o.settings);
+    command.printerName = parser.value(o.printer);
+    command.again = parser.isSet(o.again);
+    if (command.sheetPath.isEmpty())
+        return fail(QStringLiteral("Для --print потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
+    const QString sideText = parser.value(o.side);
+    if (sideText != QLatin1String("front") && sideText != QLatin1String("back"))
+        return fail(QStringLiteral("Для --print --side може бути лише front або back."), 2);
+    command.backSide = sideText == QLatin1String("back");
+    if (parser.isSet(o.rows) && !PrintCommand::parseRows(parser.value(o.rows), &command.firstRow, &command.lastRow))
+        return fail(QStringLiteral("--rows: номери у списку як A-B, наприклад 1-20."), 2);
+    // The journal lives in the data folder even when the settings come from a file.
+    QString error;
+    if (!Paths::init(&error))
+        return fail(error, 1);
+    QTextStream log(stderr);
+    if (command.run(log, &error) != 0)
+        return fail(error, 1);
+    return 0;
+}
+
+int runJournal(const QCommandLineParser &parser, const CommandLine::Options &o)
+{
+    QString error;
+    if (!Paths::init(&error))
+        return fail(error, 1);
+    JournalCommand command;
+    command.sheetPath = parser.value(o.sheet);
+    command.csv = parser.isSet(o.csv);
+    QByteArray out;
+    if (command.run(&out, &error) != 0)
+        return fail(error, 1);
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    return 0;
+}
+
 int runExport(const QCommandLineParser &parser, const CommandLine::Options &options)
 {
-    auto fail = [](const QString &message, int status) {
-        std::fputs(message.toUtf8().constData(), stderr);
-        std::fputc('\n', stderr);
-        return status;
-    };
     ExportCommand command;
     command.outputPath = parser.value(options.exportPdf);
     command.sheetPath = parser.value(options.sheet);
@@ -106,6 +164,10 @@ int main(int argc, char *argv[])
         return SheetDump::run(parser.value(options.dumpSheet));
     if (parser.isSet(options.exportPdf))
         return runExport(parser, options);
+    if (parser.isSet(options.print))
+        return runPrint(parser, options);
+    if (parser.isSet(options.journal))
+        return runJournal(parser, options);
 
     applyLook(app);
 

@@ -51,7 +51,7 @@ description="$(field Description)"
 depends="$(field Depends)"
 # Computed from the binary by dpkg-shlibdeps, and the run-time extras.
 for dep in libqt6core6 libqt6widgets6 libqt6printsupport6 libquazip1-qt6-1 libsodium23 \
-  libqt6svg6 qt6-translations-l10n fonts-liberation; do
+  libqt6svg6 libqt6sql6-sqlite qt6-translations-l10n fonts-liberation; do
   [[ ", $depends," == *", $dep"[\ ,]* ]] && pass "depends on $dep" || fail "Depends lacks $dep: $depends"
 done
 

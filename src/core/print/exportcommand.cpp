@@ -54,12 +54,25 @@ int ExportCommand::run(QString *error) const
 {
     Document model;
     StoreOptions options;
+    if (!load(model, options, error))
+        return 1;
+
+    PdfExport exporter;
+    exporter.side = side;
+    exporter.options.attestationAfterSubjects = options.attestationAfterSubjects;
+    for (int i = 0; i < model.graduates.size(); ++i)
+        exporter.graduates << i;
+    return exporter.write(model, outputPath, error) ? 0 : 1;
+}
+
+bool ExportCommand::load(Document &model, StoreOptions &options, QString *error) const
+{
     if (!settingsPath.isEmpty()) {
         IniFile ini;
         QString why;
         if (!readableFile(settingsPath) || !ini.load(settingsPath, &why)) {
             *error = QStringLiteral("Не вдалося прочитати файл налаштувань \"%1\". %2").arg(native(settingsPath), why);
-            return 1;
+            return false;
         }
         QStringList replaced;
         SettingsStore::read(ini, SettingsStore::Scope::Full, model.groupData, model.fonts, options, &replaced);
@@ -72,7 +85,7 @@ int ExportCommand::run(QString *error) const
     if (!layoutPath.isEmpty()) {
         if (!readableFile(layoutPath)) {
             *error = QStringLiteral("Не вдалося прочитати файл макету \"%1\".").arg(native(layoutPath));
-            return 1;
+            return false;
         }
         QStringList replaced;
         model.layout = BlankLayout::fromFile(layoutPath, &replaced);
@@ -92,20 +105,14 @@ int ExportCommand::run(QString *error) const
         *error = result.message.isEmpty()
             ? QStringLiteral("Не вдалося прочитати оціночну відомість \"%1\".").arg(native(sheetPath))
             : result.message;
-        return 1;
+        return false;
     }
     if (result.sheet.graduates.isEmpty()) {
         *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
-        return 1;
+        return false;
     }
     model.subjectNames = result.sheet.subjectNames;
     model.attestationNames = result.sheet.attestationNames;
     model.graduates = result.sheet.graduates;
-
-    PdfExport exporter;
-    exporter.side = side;
-    exporter.options.attestationAfterSubjects = options.attestationAfterSubjects;
-    for (int i = 0; i < model.graduates.size(); ++i)
-        exporter.graduates << i;
-    return exporter.write(model, outputPath, error) ? 0 : 1;
+    return true;
 }

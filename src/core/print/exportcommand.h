@@ -4,6 +4,9 @@
 
 #include <QString>
 
+struct Document;
+struct StoreOptions;
+
 // The supplements of a whole sheet written to a PDF without any window, by
 // the placement the printer gets: for checking a layout, or for printing the
 // group from another program.
@@ -17,6 +20,10 @@ struct ExportCommand
 
     // Returns 0 on success; otherwise writes the reason to error and returns non-zero.
     int run(QString *error) const;
+
+    // The settings, layout and sheet as run() reads them, for every command
+    // that works on a whole sheet without a window. False with the reason.
+    bool load(Document &model, StoreOptions &options, QString *error) const;
 
     // "front", "back" or "both".
     static bool parseSide(const QString &text, ExportSide *side);

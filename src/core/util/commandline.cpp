@@ -13,26 +13,38 @@ Options::Options()
                 QStringLiteral("Зберегти додатки всіх випускників відомості (--sheet) у PDF без вікна і завершити "
                                "роботу."),
                 QStringLiteral("файл.pdf")),
-      sheet(QStringLiteral("sheet"), QStringLiteral("Оціночна відомість для --export-pdf."),
+      sheet(QStringLiteral("sheet"), QStringLiteral("Оціночна відомість для --export-pdf, --print або --journal."),
             QStringLiteral("відомість")),
       layout(QStringLiteral("layout"),
-             QStringLiteral("Файл макету .blf для --export-pdf (без нього: макет з налаштувань або макет за "
-                            "замовчуванням)."),
+             QStringLiteral("Файл макету .blf для --export-pdf і --print (без нього: макет з налаштувань або "
+                            "макет за замовчуванням)."),
              QStringLiteral("файл.blf")),
       settings(QStringLiteral("settings"),
-               QStringLiteral("Звичайний INI-файл зі спільними даними, шрифтами та параметрами для --export-pdf (без "
-                              "нього: налаштування користувача)."),
+               QStringLiteral("Звичайний INI-файл зі спільними даними, шрифтами та параметрами для --export-pdf і "
+                              "--print (без нього: налаштування користувача)."),
                QStringLiteral("файл.ini")),
       side(QStringLiteral("side"),
            QStringLiteral("Сторона для --export-pdf: front (с. 2-3, типово), back (с. 1-4) або both (обидві, для "
-                          "кожного випускника по черзі)."),
-           QStringLiteral("front|back|both"), QStringLiteral("front"))
+                          "кожного випускника по черзі); для --print front або back."),
+           QStringLiteral("front|back|both"), QStringLiteral("front")),
+      print(QStringLiteral("print"),
+            QStringLiteral("Надрукувати додатки випускників відомості (--sheet) без вікна, кожен окремим завданням, і "
+                           "записати їх до журналу друку. Уже надруковані пропускаються (див. --again).")),
+      printer(QStringLiteral("printer"), QStringLiteral("Принтер для --print (без нього: принтер за замовчуванням)."),
+              QStringLiteral("назва")),
+      rows(QStringLiteral("rows"), QStringLiteral("Лише випускники з цими номерами у списку для --print, напр. 3-10."),
+           QStringLiteral("A-B")),
+      again(QStringLiteral("again"),
+            QStringLiteral("Для --print: друкувати і ті додатки, чию сторону вже надруковано.")),
+      journal(QStringLiteral("journal"),
+              QStringLiteral("Вивести записи журналу друку (JSON; з --sheet лише цієї відомості) і завершити роботу.")),
+      csv(QStringLiteral("csv"), QStringLiteral("Для --journal: CSV замість JSON."))
 {
 }
 
 QList<QCommandLineOption> Options::all() const
 {
-    return {dumpSheet, exportPdf, sheet, layout, settings, side};
+    return {dumpSheet, exportPdf, sheet, layout, settings, side, print, printer, rows, again, journal, csv};
 }
 
 QString description()

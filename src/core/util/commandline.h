@@ -18,6 +18,12 @@ struct Options
     QCommandLineOption layout;
     QCommandLineOption settings;
     QCommandLineOption side;
+    QCommandLineOption print;
+    QCommandLineOption printer;
+    QCommandLineOption rows;
+    QCommandLineOption again;
+    QCommandLineOption journal;
+    QCommandLineOption csv;
 
     Options();
     // In the order "--help" lists them, after its own entries.

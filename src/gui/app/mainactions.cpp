@@ -112,10 +112,20 @@ MainActions::MainActions(QWidget *window, const QString &productName) : QObject(
                         "випускників списку в один файл PDF,<br>по сторінці на випускника."),
          printPage, "pdf");
     printGroupToPdf->setEnabled(false);
+    make(selectNextUnprinted, "acSelectNextUnprinted", QStringLiteral("Друк наступного ненадрукованого"),
+         QStringLiteral("<b>Друк наступного ненадрукованого</b><p><p>Перехід до наступного в списку випускника,<br>"
+                        "показану сторону додатку якого ще не надруковано<br>(за журналом друку)."),
+         printPage, "print");
+    selectNextUnprinted->setEnabled(false);
+    make(printJournal, "acPrintJournal", QStringLiteral("Журнал друку..."),
+         QStringLiteral("<b>Журнал друку...</b><p><p>Які додатки, коли, якою стороною і на якому принтері<br>"
+                        "надруковано; експорт журналу у CSV."),
+         printPage, "info");
     // Available exactly when printing is: once a group has been imported.
     connect(print, &QAction::changed, this, [this] {
         printToPdf->setEnabled(print->isEnabled());
         printGroupToPdf->setEnabled(print->isEnabled());
+        selectNextUnprinted->setEnabled(print->isEnabled());
     });
 
     for (const PartSwitchCommand &command : partSwitchCommands()) {

@@ -46,6 +46,8 @@ public:
     QAction *showPartialPrintPanel = nullptr;
     QAction *printToPdf = nullptr;
     QAction *printGroupToPdf = nullptr;
+    QAction *selectNextUnprinted = nullptr;
+    QAction *printJournal = nullptr;
     // The part switches, in the order of partSwitchCommands().
     QList<QAction *> partSwitches;
 

@@ -20,9 +20,11 @@
 #include "gui/layout/layoutdialog.h"
 #include "gui/layout/layouteditor.h"
 #include "gui/preview/previewview.h"
+#include "gui/print/journalcontroller.h"
 #include "gui/print/partialprintpanel.h"
 #include "gui/print/partswitchcommands.h"
 #include "gui/print/printcontroller.h"
+#include "gui/print/printmarkdelegate.h"
 #include "gui/shareddata/shareddatapanels.h"
 #include "gui/update/updatecontroller.h"
 
@@ -112,6 +114,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createLayoutEditor();
     createPrinting();
     createImport();
+    createPrintJournal();
 
     connectHelpAndUpdates();
 
@@ -587,6 +590,59 @@ void MainWindow::createPrinting()
     connect(m_progressPanel, &ProgressPanel::stopRequested, m_printController, &PrintController::stop);
 }
 
+void MainWindow::createPrintJournal()
+{
+    m_journalController = new JournalController(m_document, m_view, this, this);
+    m_journalController->setObjectName(QStringLiteral("JournalController"));
+    m_journalController->open();
+    m_printController->addPrintCheck(
+        [this](const RenderRequest &request) { return m_journalController->confirmPrint(request); });
+    connect(m_printController, &PrintController::pagePrinted, this,
+            [this](const RenderRequest &request, const QString &printer) {
+                m_journalController->setLayoutFileName(layoutFileName());
+                m_journalController->recordPrint(request, printer);
+            });
+    connect(m_importController, &ImportController::sheetImported, this,
+            [this] { m_journalController->setSheetFileName(importedFileName()); });
+    connect(m_journalController, &JournalController::recordsChanged, this, &MainWindow::showPrintMarks);
+    connect(m_journalController, &JournalController::selectRequested, this, &MainWindow::selectGraduate);
+    connect(m_actions->selectNextUnprinted, &QAction::triggered, m_journalController,
+            &JournalController::selectNextUnprinted);
+    connect(m_actions->printJournal, &QAction::triggered, m_journalController, &JournalController::showJournal);
+
+    m_graduateList->setItemDelegate(new PrintMarkDelegate(m_graduateList));
+    m_printedCountLabel = new QLabel(statusBar());
+    m_printedCountLabel->setObjectName(QStringLiteral("lblPrintedCount"));
+    statusBar()->addPermanentWidget(m_printedCountLabel);
+
+    auto *printPage = qobject_cast<QHBoxLayout *>(findChild<QWidget *>(QStringLiteral("tshPrint"))->layout());
+    const int beforeStretch = printPage->count() - 1;
+    printPage->insertWidget(beforeStretch, ribbonDivider(nullptr));
+    printPage->insertWidget(beforeStretch + 1, new RibbonButton(m_actions->selectNextUnprinted));
+    printPage->insertWidget(beforeStretch + 2, new RibbonButton(m_actions->printJournal));
+}
+
+void MainWindow::showPrintMarks()
+{
+    if (!m_journalController)
+        return;
+    for (int row = 0; row < m_graduateList->count(); ++row) {
+        QListWidgetItem *item = m_graduateList->item(row);
+        QStringList tips;
+        for (bool back : {false, true}) {
+            const PrintRecord *printed = m_journalController->lastPrint(row, back);
+            item->setData(back ? PrintMarkDelegate::BackPrintedRole : PrintMarkDelegate::FrontPrintedRole,
+                          printed != nullptr);
+            if (printed)
+                tips << QStringLiteral("%1: надруковано%2 %3 на %4")
+                            .arg(printed->sideText(), printed->partial ? QStringLiteral(" (частково)") : QString(),
+                                 printed->time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), printed->printer);
+        }
+        item->setToolTip(tips.join(QStringLiteral("<br>")));
+    }
+    m_printedCountLabel->setText(m_journalController->summary());
+}
+
 void MainWindow::placeFloatingPanels()
 {
     const int ribbonBottom = menuWidget() ? menuWidget()->geometry().bottom() + 1 : 0;
@@ -826,6 +882,7 @@ void MainWindow::fillGraduateList()
     for (const Graduate &p : std::as_const(m_document.graduates))
         m_graduateList->addItem(p.fullName);
     m_view->setCurrentRow(-1);
+    showPrintMarks();
 }
 
 void MainWindow::selectGraduate(int row)

@@ -28,6 +28,7 @@ struct ImportedSheet;
 struct StoreOptions;
 class BackSharedDataPanel;
 class FontsController;
+class JournalController;
 class ImportController;
 class LayoutDialog;
 class LayoutEditor;
@@ -97,6 +98,7 @@ public:
     void selectNextGraduate();  // after printing, when auto-advance is on
 
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
+    JournalController *journalController() const { return m_journalController; }
 
     // Calibrating the layout on the preview, and the layout commands.
     LayoutEditor *layoutEditor() const { return m_layoutEditor; }
@@ -120,6 +122,9 @@ private:
     void createStatusBar();
     void createPartialPrinting();
     void createPrinting();
+    void createPrintJournal();
+    // Which sides of each graduate in the list have been printed, and how many in all.
+    void showPrintMarks();
     void placeFloatingPanels();
     void ribbonPageChanged(int index);
     void showMainMenu();
@@ -184,6 +189,8 @@ private:
     BackSharedDataPanel *m_backSharedDataPanel = nullptr;
     PartialPrintPanel *m_partialPrintPanel = nullptr;
     PrintController *m_printController = nullptr;
+    JournalController *m_journalController = nullptr;
+    QLabel *m_printedCountLabel = nullptr;
     ProgressPanel *m_progressPanel = nullptr;
 
     UpdateController *m_updateController = nullptr;

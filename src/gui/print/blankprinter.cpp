@@ -75,6 +75,14 @@ bool BlankPrinter::printPage(const Document &model, const RenderRequest &request
     return false;
 }
 
+QString BlankPrinter::destinationName()
+{
+    QPrinter &p = printer();
+    if (p.outputFormat() == QPrinter::PdfFormat && !p.outputFileName().isEmpty())
+        return QDir::toNativeSeparators(p.outputFileName());
+    return p.printerName();
+}
+
 bool BlankPrinter::busy()
 {
     return m_printer && m_printer->printerState() == QPrinter::Active;

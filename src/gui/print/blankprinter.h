@@ -42,6 +42,9 @@ public:
     // document. False with a message for the user when the printer fails.
     bool printPage(const Document &model, const RenderRequest &request, QString *error);
 
+    // The printer's name, or the file a printer writing PDF fills.
+    QString destinationName();
+
     // The document is still being printed.
     bool busy();
 

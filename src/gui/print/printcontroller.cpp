@@ -102,9 +102,18 @@ void PrintController::choosePrinterAndPrint()
     printJob();
 }
 
+void PrintController::addPrintCheck(const PrintCheck &check)
+{
+    m_printChecks << check;
+}
+
 void PrintController::printJob()
 {
     const RenderRequest request = currentRequest();
+    for (const PrintCheck &check : std::as_const(m_printChecks)) {
+        if (!check(request))
+            return;
+    }
     // Asked only when the table that goes on paper has free lines for the
     // attestation results and none is filled: never for the outer side, nor
     // with the marks switched off.
@@ -115,6 +124,7 @@ void PrintController::printJob()
 
     setBusy(true);
     emit progressStarted(kPrintingStatus);
+    m_jobRequest = request;
     QString error;
     // The page is drawn on the printer's own surface: the preview's layers
     // are neither cleared nor drawn on.
@@ -138,6 +148,7 @@ void PrintController::waitForPrinter()
     }
     emit progressFinished();
     setBusy(false);
+    emit pagePrinted(m_jobRequest, m_printer->destinationName());
     if (m_autoAdvance)
         emit advanceRequested();
 }

@@ -4,6 +4,8 @@
 
 #include <QObject>
 #include <QString>
+#include <QVector>
+#include <functional>
 #include <memory>
 
 class BlankPrinter;
@@ -42,6 +44,11 @@ public:
     // The file offered in the save dialog for the PDF of the current graduate or of the group.
     QString suggestedPdfPath(bool wholeGroup) const;
 
+    // A question put before a page goes to the printer, in the order added;
+    // the first that returns false stops the job before anything is printed.
+    using PrintCheck = std::function<bool(const RenderRequest &request)>;
+    void addPrintCheck(const PrintCheck &check);
+
 public slots:
     // On the current printer, then on to the next graduate when auto-advance is on.
     void print();
@@ -65,6 +72,8 @@ signals:
     void progressFinished();
     // A page went to the printer with auto-advance on.
     void advanceRequested();
+    // The printer (named as the user knows it) has taken the whole page.
+    void pagePrinted(const RenderRequest &request, const QString &printerName);
 
 private:
     void printJob();
@@ -84,6 +93,8 @@ private:
     bool m_autoAdvance = true;
     bool m_stopRequested = false;
     QString m_sheetFileName;
+    QVector<PrintCheck> m_printChecks;
+    RenderRequest m_jobRequest;
 
     // The group PDF under way: drawn from a copy, so what the user does
     // between graduates neither changes the file half-way nor is undone by it.
