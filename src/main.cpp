@@ -1,3 +1,4 @@
+#include "core/check/checkcommand.h"
 #include "core/import/sheetdump.h"
 #include "core/print/exportcommand.h"
 #include "core/update/version.h"
@@ -28,7 +29,7 @@ bool wantsHeadless(int argc, char **argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-platform") == 0)
             return false;
-        for (const char *opt : {"--dump-sheet", "--export-pdf", "--help", "-h", "--version", "-v"}) {
+        for (const char *opt : {"--dump-sheet", "--export-pdf", "--check", "--help", "-h", "--version", "-v"}) {
             if (std::strcmp(argv[i], opt) == 0 ||
                 (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 && argv[i][std::strlen(opt)] == '='))
                 headless = true;
@@ -51,6 +52,37 @@ void applyLook(QApplication &app)
                        "QTabWidget#sPageControl1 QTabBar::tab:first { background: #2b579a; color: white; }"
                        "QTabWidget#sPageControl1 > QWidget { background: #ffffff; }"
                        "QToolTip { color: #202020; background: #fffff0; border: 1px solid #a0a0a0; }"));
+}
+
+void writeOut(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int runCheck(const QCommandLineParser &parser, const QCommandLineOption &check, const QCommandLineOption &layout,
+             const QCommandLineOption &settings)
+{
+    CheckCommand command;
+    command.sheetPath = parser.value(check);
+    command.layoutPath = parser.value(layout);
+    command.settingsPath = parser.value(settings);
+    QString error;
+    // Without a settings file the user's own settings store is read.
+    if (command.settingsPath.isEmpty() && !Paths::init(&error)) {
+        std::fputs(error.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    QByteArray json;
+    const int status = command.run(&json, &error);
+    if (status == 2) {
+        std::fputs(error.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    writeOut(json);
+    return status;
 }
 
 int runExport(const QCommandLineParser &parser, const QCommandLineOption &exportPdf, const QCommandLineOption &sheet,
@@ -99,8 +131,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Бланкар: друк даних випускників на бланки додатків до диплома кваліфікованого робітника."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("файл"),
                                  QStringLiteral("Оціночна відомість (імпортується) або файл макету .blf "
                                                 "(відкривається) після запуску."),
@@ -129,8 +161,26 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Сторона для --export-pdf: front (с. 2-3, типово), back (с. 1-4) "
                                                  "або both (обидві, для кожного випускника по черзі)."),
                                   QStringLiteral("front|back|both"), QStringLiteral("front"));
-    parser.addOptions({exportPdf, sheet, layout, settings, side});
-    parser.process(app);
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Перевірити дані всіх випускників відомості та спільні дані, "
+                                                  "вивести знахідки у форматі JSON і завершити роботу (код 0: "
+                                                  "помилок немає, 1: є помилки, 2: неправильні параметри або "
+                                                  "відомість не прочитано)."),
+                                   QStringLiteral("відомість"));
+    parser.addOptions({exportPdf, sheet, layout, settings, side, check});
+    // A mistake in the options ends the program before anything starts, with
+    // the status the headless modes give bad arguments.
+    if (!parser.parse(QApplication::arguments())) {
+        std::fputs(parser.errorText().toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    if (parser.isSet(help))
+        parser.showHelp(0);
+    if (parser.isSet(version))
+        parser.showVersion();
+    if (parser.isSet(check))
+        return runCheck(parser, check, layout, settings);
     if (parser.isSet(dumpSheet))
         return SheetDump::run(parser.value(dumpSheet));
     if (parser.isSet(exportPdf))

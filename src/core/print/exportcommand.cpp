@@ -37,16 +37,15 @@ bool ExportCommand::parseSide(const QString &text, ExportSide *side)
     return true;
 }
 
-int ExportCommand::run(QString *error) const
+HeadlessSources::Failure HeadlessSources::load(Document &model, StoreOptions &options, QVector<int> *sheetRows,
+                                               QString *error) const
 {
-    Document model;
-    StoreOptions options;
     if (!settingsPath.isEmpty()) {
         IniFile ini;
         QString why;
         if (!readableFile(settingsPath) || !ini.load(settingsPath, &why)) {
             *error = QStringLiteral("Не вдалося прочитати файл налаштувань \"%1\". %2").arg(native(settingsPath), why);
-            return 1;
+            return Failure::Settings;
         }
         SettingsStore::read(ini, SettingsStore::Scope::Full, model.groupData, model.fonts, options);
     } else {
@@ -56,7 +55,7 @@ int ExportCommand::run(QString *error) const
     if (!layoutPath.isEmpty()) {
         if (!readableFile(layoutPath)) {
             *error = QStringLiteral("Не вдалося прочитати файл макету \"%1\".").arg(native(layoutPath));
-            return 1;
+            return Failure::Layout;
         }
         model.layout = BlankLayout::fromFile(layoutPath);
     } else if (!options.layoutFileName.isEmpty() && QFileInfo(options.layoutFileName).isFile()) {
@@ -72,15 +71,27 @@ int ExportCommand::run(QString *error) const
         *error = result.message.isEmpty()
             ? QStringLiteral("Не вдалося прочитати оціночну відомість \"%1\".").arg(native(sheetPath))
             : result.message;
-        return 1;
-    }
-    if (result.sheet.graduates.isEmpty()) {
-        *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
-        return 1;
+        return Failure::Sheet;
     }
     model.subjectNames = result.sheet.subjectNames;
     model.attestationNames = result.sheet.attestationNames;
     model.graduates = result.sheet.graduates;
+    model.sheetSource = result.sheet.source;
+    if (sheetRows)
+        *sheetRows = result.sheet.rows;
+    return Failure::None;
+}
+
+int ExportCommand::run(QString *error) const
+{
+    Document model;
+    StoreOptions options;
+    if (load(model, options, nullptr, error) != Failure::None)
+        return 1;
+    if (model.graduates.isEmpty()) {
+        *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
+        return 1;
+    }
 
     PdfExport exporter;
     exporter.side = side;
