@@ -39,8 +39,10 @@ FileStamp::State FileStamp::state() const
     const QFileInfo info(path);
     if (!info.isFile())
         return State::Missing;
-    if (info.size() == size && info.lastModified() == modified)
-        return State::Unchanged;
+    if (info.size() != size)
+        return State::Changed;
+    // The time alone proves nothing: a save within the file system's time
+    // step keeps it, and a copy may keep the old one.
     const QByteArray now = hashOf(path);
     if (now.isEmpty())
         return State::Missing;

@@ -6,7 +6,7 @@
 
 // What a file was when it was read: enough to tell later whether it has
 // changed on disk since. A file only touched (same bytes, new time) counts as
-// unchanged; the bytes are hashed only when the size or time differ.
+// unchanged; the bytes are hashed again only when the size is the same.
 struct FileStamp
 {
     QString path;  // empty: no file was read
