@@ -46,6 +46,8 @@ public:
     QAction *showPartialPrintPanel = nullptr;
     QAction *printToPdf = nullptr;
     QAction *printGroupToPdf = nullptr;
+    // The panel of what the check of the group found.
+    QAction *showCheckPanel = nullptr;
     // The part switches, in the order of partSwitchCommands().
     QList<QAction *> partSwitches;
 

@@ -27,6 +27,8 @@ class QUrl;
 struct ImportedSheet;
 struct StoreOptions;
 class BackSharedDataPanel;
+class CheckController;
+class CheckPanel;
 class FontsController;
 class ImportController;
 class LayoutDialog;
@@ -97,6 +99,9 @@ public:
     void selectNextGraduate();  // after printing, when auto-advance is on
 
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
+    // The check of the group: the marks of the list and the "Перевірка" panel.
+    CheckController *checkController() const { return m_checkController; }
+    CheckPanel *checkPanel() const { return m_checkPanel; }
 
     // Calibrating the layout on the preview, and the layout commands.
     LayoutEditor *layoutEditor() const { return m_layoutEditor; }
@@ -120,6 +125,7 @@ private:
     void createStatusBar();
     void createPartialPrinting();
     void createPrinting();
+    void createChecking();
     void placeFloatingPanels();
     void ribbonPageChanged(int index);
     void showMainMenu();
@@ -184,6 +190,8 @@ private:
     BackSharedDataPanel *m_backSharedDataPanel = nullptr;
     PartialPrintPanel *m_partialPrintPanel = nullptr;
     PrintController *m_printController = nullptr;
+    CheckController *m_checkController = nullptr;
+    CheckPanel *m_checkPanel = nullptr;
     ProgressPanel *m_progressPanel = nullptr;
 
     UpdateController *m_updateController = nullptr;
