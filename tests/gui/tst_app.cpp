@@ -303,9 +303,9 @@ void TestApp::ribbonPages()
     QVERIFY(w->findChild<QToolButton *>(QStringLiteral("btnFonts"))->menu());
     QVERIFY(!w->findChild<QLabel *>(QStringLiteral("lblModified"))->isVisible());
     pages->setCurrentIndex(4);
-    QCOMPARE(
-        buttonsOf("tshPrint"),
-        QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel", "acPrintToPdf", "acPrintGroupToPdf"}));
+    QCOMPARE(buttonsOf("tshPrint"),
+             QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel", "acPrintToPdf", "acPrintGroupToPdf",
+                          "acShowCheckPanel"}));
     QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->isChecked());
     pages->setCurrentIndex(5);
     QCOMPARE(buttonsOf("tshHelp"), QStringList({"acHelp", "acCheckUpdate", "acShowAbout"}));
