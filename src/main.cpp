@@ -175,7 +175,7 @@ int main(int argc, char *argv[])
         std::fputc('\n', stderr);
         return 2;
     }
-    if (parser.isSet(help))
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         parser.showHelp(0);
     if (parser.isSet(version))
         parser.showVersion();
