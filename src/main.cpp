@@ -1,3 +1,4 @@
+#include "core/check/checkcommand.h"
 #include "core/import/sheetdump.h"
 #include "core/journal/journalcommand.h"
 #include "core/print/exportcommand.h"
@@ -34,7 +35,7 @@ bool wantsHeadless(int argc, char **argv)
         if (std::strcmp(argv[i], "-platform") == 0)
             return false;
         for (const char *opt :
-             {"--dump-sheet", "--export-pdf", "--print", "--journal", "--help", "-h", "--version", "-v"}) {
+             {"--dump-sheet", "--export-pdf", "--check", "--print", "--journal", "--help", "-h", "--version", "-v"}) {
             if (std::strcmp(argv[i], opt) == 0 ||
                 (std::strncmp(argv[i], opt, std::strlen(opt)) == 0 && argv[i][std::strlen(opt)] == '='))
                 headless = true;
@@ -85,6 +86,7 @@ int runPrint(const QCommandLineParser &parser, const CommandLine::Options &o)
     command.settingsPath = parser.value(o.settings);
     command.printerName = parser.value(o.printer);
     command.again = parser.isSet(o.again);
+    command.force = parser.isSet(o.force);
     if (command.sheetPath.isEmpty())
         return fail(QStringLiteral("Для --print потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
     const QString sideText = parser.value(o.side);
@@ -116,6 +118,36 @@ int runJournal(const QCommandLineParser &parser, const CommandLine::Options &o)
         return fail(error, 1);
     std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
     return 0;
+}
+
+void writeOut(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+int runCheck(const QCommandLineParser &parser, const CommandLine::Options &options)
+{
+    CheckCommand command;
+    command.sheetPath = parser.value(options.check);
+    command.layoutPath = parser.value(options.layout);
+    command.settingsPath = parser.value(options.settings);
+    QString error;
+    // Without a settings file the user's own settings store is read.
+    if (command.settingsPath.isEmpty() && !Paths::init(&error)) {
+        std::fputs(error.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    QByteArray json;
+    const int status = command.run(&json, &error);
+    if (status == 2) {
+        std::fputs(error.toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    writeOut(json);
+    return status;
 }
 
 int runExport(const QCommandLineParser &parser, const CommandLine::Options &options)
@@ -159,7 +191,19 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     const CommandLine::Options options;
     CommandLine::setUp(parser, options);
-    parser.process(app);
+    // A mistake in the options ends the program before anything starts, with
+    // the status the headless modes give bad arguments.
+    if (!parser.parse(QApplication::arguments())) {
+        std::fputs(parser.errorText().toUtf8().constData(), stderr);
+        std::fputc('\n', stderr);
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(0);
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
+    if (parser.isSet(options.check))
+        return runCheck(parser, options);
     if (parser.isSet(options.dumpSheet))
         return SheetDump::run(parser.value(options.dumpSheet));
     if (parser.isSet(options.exportPdf))

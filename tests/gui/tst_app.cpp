@@ -318,7 +318,7 @@ void TestApp::ribbonPages()
     pages->setCurrentIndex(4);
     QCOMPARE(buttonsOf("tshPrint"),
              QStringList({"acPrint", "acSelectPrinter", "acShowPartialPrintPanel", "acPrintToPdf", "acPrintGroupToPdf",
-                          "acSelectNextUnprinted", "acPrintJournal"}));
+                          "acShowCheckPanel", "acSelectNextUnprinted", "acPrintJournal"}));
     QVERIFY(w->findChild<QCheckBox *>(QStringLiteral("cbAutoNext"))->isChecked());
     pages->setCurrentIndex(5);
     QCOMPARE(buttonsOf("tshHelp"), QStringList({"acHelp", "acCheckUpdate", "acShowAbout"}));

@@ -76,6 +76,7 @@ void TestNoPrinter::printSaysNoPrinterIsInstalled()
     m.graduates = {sampleGraduate(),
                    sampleGraduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("ж"),
                                   QStringLiteral("10000002"), QStringLiteral("2"))};
+    completeGroupData(m.groupData);
     w->fillGraduateList();
     w->selectGraduate(0);
     w->action(QStringLiteral("acPrint"))->setEnabled(true);

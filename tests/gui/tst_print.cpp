@@ -116,6 +116,8 @@ private slots:
     void offsetsKeepTheDataInPlaceOnPaper();
     void emptyAttestationQuestion_data();
     void emptyAttestationQuestion();
+    void checkErrorsAskedFirst_data();
+    void checkErrorsAskedFirst();
     void autoAdvance_data();
     void autoAdvance();
     void printDialog_data();
@@ -584,6 +586,82 @@ void TestPrint::emptyAttestationQuestion()
     QCOMPARE(w->graduateList()->currentRow(), printed ? 1 : 0);
 }
 
+// Errors of the check that would go on paper are named before anything is
+// printed; "Ні" prints nothing. Errors of another graduate, of the other
+// side or of a part switched off are not asked about.
+void TestPrint::checkErrorsAskedFirst_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("problem");  // "series 0", "series 2", "director"
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<QString>("partOff");
+    QTest::addColumn<QString>("asked");  // what the question names; empty: no question
+
+    const QString series = QStringLiteral("Іваненко Іван Іванович: Не вказано серію додатка.");
+    const QString director = QStringLiteral("• Не вказано директора.");
+    QTest::newRow("print a graduate with an error") << "acPrint"
+                                                    << "series 0" << false << "" << series;
+    QTest::newRow("PDF of a graduate with an error") << "acPrintToPdf"
+                                                     << "series 0" << false << "" << series;
+    QTest::newRow("group PDF, another graduate's error") << "acPrintGroupToPdf"
+                                                         << "series 2" << false << ""
+                                                         << "Сидоренко Семен Семенович: Не вказано серію додатка.";
+    QTest::newRow("outer side with a group-data error") << "acPrint"
+                                                        << "director" << true << "" << director;
+    QTest::newRow("group PDF of the outer side") << "acPrintGroupToPdf"
+                                                 << "director" << true << "" << director;
+    QTest::newRow("another graduate's error: printed") << "acPrint"
+                                                       << "series 2" << false << ""
+                                                       << "";
+    QTest::newRow("inner spread, error of the outer side: printed") << "acPrint"
+                                                                    << "director" << false << ""
+                                                                    << "";
+    QTest::newRow("error under a switch that is off: printed") << "acPrint"
+                                                               << "series 0" << false << "acPrintSeriaNumb"
+                                                               << "";
+}
+
+void TestPrint::checkErrorsAskedFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, problem);
+    QFETCH(bool, back);
+    QFETCH(QString, partOff);
+    QFETCH(QString, asked);
+    loadGroup();
+    Document &d = w->document();
+    d.groupData.studyStart = QDate(2021, 9, 1);
+    if (problem == QLatin1String("director"))
+        d.groupData.director.clear();
+    else
+        d.graduates[problem.right(1).toInt()].series.clear();
+    if (back)
+        w->action(QStringLiteral("acSideSwitch"))->trigger();
+    if (!partOff.isEmpty())
+        w->action(partOff)->trigger();
+
+    // Printed on a PDF printer, or saved as PDF, into the same file.
+    const QString pdf = printToPdf(QStringLiteral("page.pdf"));
+    FileDialog::setNextFileName(pdf);
+    MessageBox::setNextAnswer(QMessageBox::No);
+    w->action(command)->trigger();
+    QVERIFY(waitUntilIdle());
+
+    if (asked.isEmpty()) {
+        QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(MessageBox::shown().value(0).text));
+        QVERIFY(QFileInfo::exists(pdf));
+        return;
+    }
+    QCOMPARE(MessageBox::shown().size(), 1);
+    const MessageBox::Shown &q = MessageBox::shown().constFirst();
+    QCOMPARE(q.icon, MessageBox::Warning);
+    QCOMPARE(q.buttons, QMessageBox::Yes | QMessageBox::No);
+    QVERIFY2(q.text.contains(asked), qPrintable(q.text));
+    QVERIFY(q.text.endsWith(QStringLiteral("Продовжити друк?")));
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(w->graduateList()->currentRow(), 0);
+}
+
 void TestPrint::autoAdvance_data()
 {
     QTest::addColumn<bool>("autoNext");
@@ -768,10 +846,15 @@ void TestPrint::importedGroupPrints()
     for (const char *name : {"acPrint", "acSelectPrinter", "acPrintToPdf", "acPrintGroupToPdf"})
         QVERIFY2(w->action(QLatin1String(name))->isEnabled(), name);
 
+    // A fresh profile has no group data: the check's errors are named first,
+    // and printing goes ahead when the user says so.
     const QString pdf = printToPdf(QStringLiteral("page.pdf"));
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::keyClick(w.get(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(waitUntilIdle());
-    QVERIFY(MessageBox::shown().isEmpty());
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QVERIFY(MessageBox::shown().constFirst().text.contains(QStringLiteral("Не заповнено назву навчального закладу.")));
+    QVERIFY(MessageBox::shown().constFirst().text.endsWith(QStringLiteral("Продовжити друк?")));
     const QStringList page = wordTexts(pdfWords(pdf));
     QVERIFY(page.contains(QStringLiteral("Іваненко")));
     QVERIFY(page.contains(QStringLiteral("12345")));
@@ -781,6 +864,7 @@ void TestPrint::importedGroupPrints()
     QCOMPARE(controller()->suggestedPdfPath(true), testDataPath(QStringLiteral("graduates (с. 2-3).pdf")));
     const QString group = tmp->filePath(QStringLiteral("group.pdf"));
     FileDialog::setNextFileName(group);
+    MessageBox::setNextAnswer(QMessageBox::Yes);
     QTest::mouseClick(w->findChild<QToolButton *>(QStringLiteral("btnPrintGroupToPdf")), Qt::LeftButton);
     QVERIFY(waitUntilIdle());
     QCOMPARE(pdfInfo(group).pages, 3);

@@ -93,6 +93,15 @@ void TestPrintJournal::importGroup(const QString &name)
         QVERIFY(QFile::copy(testDataPath(name), sheetPath));
     QVERIFY(importSheet(*w, sheetPath));
     QCOMPARE(w->graduateList()->count(), 3);
+    // Data the check of the group finds nothing wrong with (the sheet holds a
+    // mark the vocabulary does not know): the only question left is the journal's.
+    completeGroupData(w->document().groupData);
+    for (Graduate &graduate : w->document().graduates) {
+        for (QString &mark : graduate.marks) {
+            if (!mark.isEmpty() && w->document().vocabulary.markWord(mark).isEmpty())
+                mark = QStringLiteral("10");
+        }
+    }
 }
 
 QString TestPrintJournal::printToPdf(const QString &name)
@@ -412,10 +421,19 @@ void TestPrintJournal::headlessPrintOnAQueue()
     env.insert(QStringLiteral("HOME"), QDir::homePath());
     const QString journal = tmp->filePath(QStringLiteral("data"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), journal);
-    const QStringList print = {QStringLiteral("--print"), QStringLiteral("--sheet"), sheet};
+    const QStringList unforced = {QStringLiteral("--print"), QStringLiteral("--sheet"), sheet};
 
+    // A fresh profile has no school, profession or signatories: the check of
+    // the group finds errors, and nothing goes to the queue without --force.
     const int before = jobs();
-    ProgramRun run = runBlankar(print, env);
+    ProgramRun run = runBlankar(unforced, env);
+    QVERIFY(run.finished);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("--force")), run.err.constData());
+    QCOMPARE(jobs(), before);
+
+    const QStringList print = unforced + QStringList {QStringLiteral("--force")};
+    run = runBlankar(print, env);
     QVERIFY(run.finished);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(jobs(), before + 3);

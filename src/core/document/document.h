@@ -4,6 +4,7 @@
 #include "core/document/graduate.h"
 #include "core/document/vocabulary.h"
 #include "core/layout/blanklayout.h"
+#include "core/util/filestamp.h"
 
 #include <QDate>
 #include <QString>
@@ -36,6 +37,8 @@ struct Document
     GraduateList graduates;
     QStringList subjectNames;
     QStringList attestationNames;
+    // The assessment sheet the graduates were imported from, as it was read.
+    FileStamp sheetSource;
 
     Vocabulary vocabulary;
     FieldFonts fonts;

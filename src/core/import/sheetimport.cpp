@@ -58,6 +58,8 @@ SheetImport::Result SheetImport::run(SpreadsheetAccess &spreadsheet, const QStri
         result.message = QStringLiteral("Не вдалося підготувати читання оціночної відомості \"%1\".").arg(shownPath);
         return result;
     }
+    // Taken before reading, so a change made while the file is read shows as a change.
+    result.sheet.source = FileStamp::of(path);
     if (!spreadsheet.openWorkbook(path)) {
         // A stop asked for while a large workbook was being read ends the
         // import as a stop right after opening would.

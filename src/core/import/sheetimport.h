@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/graduate.h"
+#include "core/util/filestamp.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ struct ImportedSheet
     // Some graduate has more marks than the two pages hold without their
     // extra rows.
     bool manyMarks = false;
+    // The file as it was read, to tell later whether it changed on disk.
+    FileStamp source;
 };
 
 class SheetImport

@@ -50,29 +50,15 @@ bool ExportCommand::parseSide(const QString &text, ExportSide *side)
     return true;
 }
 
-int ExportCommand::run(QString *error) const
-{
-    Document model;
-    StoreOptions options;
-    if (!load(model, options, error))
-        return 1;
-
-    PdfExport exporter;
-    exporter.side = side;
-    exporter.options.attestationAfterSubjects = options.attestationAfterSubjects;
-    for (int i = 0; i < model.graduates.size(); ++i)
-        exporter.graduates << i;
-    return exporter.write(model, outputPath, error) ? 0 : 1;
-}
-
-bool ExportCommand::load(Document &model, StoreOptions &options, QString *error) const
+HeadlessSources::Failure HeadlessSources::load(Document &model, StoreOptions &options, QVector<int> *sheetRows,
+                                               QString *error) const
 {
     if (!settingsPath.isEmpty()) {
         IniFile ini;
         QString why;
         if (!readableFile(settingsPath) || !ini.load(settingsPath, &why)) {
             *error = QStringLiteral("Не вдалося прочитати файл налаштувань \"%1\". %2").arg(native(settingsPath), why);
-            return false;
+            return Failure::Settings;
         }
         QStringList replaced;
         SettingsStore::read(ini, SettingsStore::Scope::Full, model.groupData, model.fonts, options, &replaced);
@@ -85,7 +71,7 @@ bool ExportCommand::load(Document &model, StoreOptions &options, QString *error)
     if (!layoutPath.isEmpty()) {
         if (!readableFile(layoutPath)) {
             *error = QStringLiteral("Не вдалося прочитати файл макету \"%1\".").arg(native(layoutPath));
-            return false;
+            return Failure::Layout;
         }
         QStringList replaced;
         model.layout = BlankLayout::fromFile(layoutPath, &replaced);
@@ -105,14 +91,32 @@ bool ExportCommand::load(Document &model, StoreOptions &options, QString *error)
         *error = result.message.isEmpty()
             ? QStringLiteral("Не вдалося прочитати оціночну відомість \"%1\".").arg(native(sheetPath))
             : result.message;
-        return false;
-    }
-    if (result.sheet.graduates.isEmpty()) {
-        *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
-        return false;
+        return Failure::Sheet;
     }
     model.subjectNames = result.sheet.subjectNames;
     model.attestationNames = result.sheet.attestationNames;
     model.graduates = result.sheet.graduates;
-    return true;
+    model.sheetSource = result.sheet.source;
+    if (sheetRows)
+        *sheetRows = result.sheet.rows;
+    return Failure::None;
+}
+
+int ExportCommand::run(QString *error) const
+{
+    Document model;
+    StoreOptions options;
+    if (load(model, options, nullptr, error) != Failure::None)
+        return 1;
+    if (model.graduates.isEmpty()) {
+        *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.").arg(native(sheetPath));
+        return 1;
+    }
+
+    PdfExport exporter;
+    exporter.side = side;
+    exporter.options.attestationAfterSubjects = options.attestationAfterSubjects;
+    for (int i = 0; i < model.graduates.size(); ++i)
+        exporter.graduates << i;
+    return exporter.write(model, outputPath, error) ? 0 : 1;
 }

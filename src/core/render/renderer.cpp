@@ -8,6 +8,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 const QString AttestationEntryHint = QStringLiteral("Клацніть по додатку, аби показати/сховати поля введення");
 
 namespace {
@@ -46,6 +48,17 @@ struct TableState
 
 enum class RunKind { LeftPage, RightPage, Attestation };
 
+// A row of the table as drawn, kept to tell afterwards which entries did not
+// get a row of their own.
+struct DrawnRow
+{
+    double y = 0;
+    bool rightPage = false;
+    bool attestation = false;
+    int entry = 0;
+    QString name;
+};
+
 class FrontTable
 {
 public:
@@ -75,6 +88,8 @@ public:
         }
         while (i <= limit + skipped && i < names.size() && i < values.size()) {
             QString name = names.at(i);
+            const DrawnRow row {0, kind != RunKind::LeftPage, kind == RunKind::Attestation, i,
+                                QString(name).replace(QLatin1Char('*'), QLatin1Char(' ')).simplified()};
             QString word = m_document.vocabulary.markWord(values.at(i));
             if (kind != RunKind::Attestation && word.isEmpty())
                 word = values.at(i);  // a mark the vocabulary does not know is printed as written
@@ -89,6 +104,7 @@ public:
             int star;
             while ((star = name.indexOf(QLatin1Char('*'))) >= 0) {
                 drawTextMm(m_surface, m_table.subjX + 1, name.left(star), m_table.cursor);
+                m_rows << DrawnRow {m_table.cursor, row.rightPage, row.attestation, row.entry, row.name};
                 name = name.mid(star + 1);
                 m_table.cursor += m_table.pitch;
                 if (kind == RunKind::LeftPage)
@@ -96,6 +112,7 @@ public:
             }
             drawTextMm(m_surface, m_table.subjX + 1, name, m_table.cursor);
             drawTextMm(m_surface, m_table.markX + 1, word, m_table.cursor);
+            m_rows << DrawnRow {m_table.cursor, row.rightPage, row.attestation, row.entry, row.name};
             drawn = true;
             m_table.cursor += m_table.pitch;
             ++i;
@@ -115,8 +132,9 @@ public:
         for (int i = 0; i < n; ++i) {
             if (m_graduate.attestationResults.at(i).isEmpty())
                 continue;
-            drawTextMm(m_surface, m_layout.x(L::RightLastRow) + 1, m_graduate.attestationResults.at(i),
-                       bottom - (n - 1 - i) * rightPitch());
+            const double y = bottom - (n - 1 - i) * rightPitch();
+            drawTextMm(m_surface, m_layout.x(L::RightLastRow) + 1, m_graduate.attestationResults.at(i), y);
+            m_rows << DrawnRow {y, true, true, i, m_graduate.attestationResults.at(i)};
             drawn = true;
         }
         return drawn;
@@ -124,8 +142,9 @@ public:
 
     // The left page, the right page, then the attestation: as a row from the
     // sheet when it can be, else as the free lines; state tells which.
-    void draw(AttestationEntry *state)
+    void draw(RenderResult *result)
     {
+        AttestationEntry *state = &result->attestation;
         applyFieldFont(m_surface, m_document.fonts.font(RoleSubjectMark));
 
         m_table.pitch = leftPitch();
@@ -148,9 +167,45 @@ public:
             *state = AttestationEntry::NotApplicable;
         else
             *state = freeAttestationLines() ? AttestationEntry::Filled : AttestationEntry::Empty;
+        result->tableProblems = problems();
     }
 
 private:
+    // Rows below their page's last row, then rows that share a row with
+    // another entry; each entry is named once.
+    QVector<TableProblem> problems() const
+    {
+        constexpr double slack = 0.01;
+        const double leftBottom =
+            m_layout.y(L::LeftLastRow) + (m_options.useExtraBottomRow ? leftPitch() : 0.0) + slack;
+        const double rightBottom = m_layout.y(L::RightLastRow) + slack;
+        QVector<TableProblem> found;
+        auto named = [&found](const DrawnRow &row) {
+            return std::any_of(found.cbegin(), found.cend(), [&row](const TableProblem &p) {
+                return p.attestation == row.attestation && p.entry == row.entry;
+            });
+        };
+        for (const DrawnRow &row : m_rows) {
+            if (row.y > (row.rightPage ? rightBottom : leftBottom) && !named(row))
+                found << TableProblem {TableProblem::BelowTable, row.attestation, row.entry, row.name};
+        }
+        for (int a = 0; a < m_rows.size(); ++a) {
+            const DrawnRow &row = m_rows.at(a);
+            const double half = (row.rightPage ? rightPitch() : leftPitch()) / 2;
+            for (int b = 0; b < m_rows.size(); ++b) {
+                const DrawnRow &other = m_rows.at(b);
+                if (a == b || other.rightPage != row.rightPage ||
+                    (other.attestation == row.attestation && other.entry == row.entry))
+                    continue;
+                if (qAbs(other.y - row.y) < half && !named(row)) {
+                    found << TableProblem {TableProblem::Overlapping, row.attestation, row.entry, row.name};
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
     double leftPitch() const { return (m_layout.y(L::LeftLastRow) - m_layout.y(L::LeftFirstSubject)) / 7; }
     double rightPitch() const { return (m_layout.y(L::RightLastRow) - m_layout.y(L::RightFirstSubject)) / 22; }
 
@@ -161,6 +216,7 @@ private:
     const BlankLayout &m_layout;
     const bool m_female;
     TableState m_table;
+    QVector<DrawnRow> m_rows;
 };
 
 void setImitationFont(DrawSurface &s, float zoom, int heightAtZoom1)
@@ -227,7 +283,7 @@ RenderResult drawFrontData(DrawSurface &s, const Document &m, const RenderReques
     }
     if (parts.marks) {
         result.tableDrawn = true;
-        FrontTable(s, m, request.options, *graduate).draw(&result.attestation);
+        FrontTable(s, m, request.options, *graduate).draw(&result);
         if (result.attestation != AttestationEntry::NotApplicable)
             result.hint = AttestationEntryHint;
     }

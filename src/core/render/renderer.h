@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QVector>
 
 class DrawSurface;
 struct Document;
@@ -16,6 +17,19 @@ enum class AttestationEntry {
     NotApplicable,  // drawn as a structured row from the sheet, or no table was drawn
     Empty,          // to be typed as free lines, none has text
     Filled,         // free lines were drawn
+};
+
+// An entry of the table that does not get a row of its own on the blank.
+struct TableProblem
+{
+    enum Kind {
+        BelowTable,   // its row falls below the last row of its page
+        Overlapping,  // its row is drawn on a row another entry takes too
+    };
+    Kind kind = BelowTable;
+    bool attestation = false;  // an attestation result rather than a subject
+    int entry = 0;             // index of the subject, attestation name or typed line
+    QString name;              // the subject or attestation name, or the typed line
 };
 
 // One side of one supplement to draw.
@@ -33,6 +47,8 @@ struct RenderResult
     bool tableDrawn = false;  // the table of subjects was drawn: a front with the marks on
     AttestationEntry attestation = AttestationEntry::NotApplicable;
     QString hint;  // a tooltip for the preview, empty when nothing is to be typed
+    // Entries of the table that would not be printed where they belong, each once.
+    QVector<TableProblem> tableProblems;
 };
 
 // Draws the supplement at the layout's places on any surface: the preview's

@@ -36,15 +36,24 @@ Options::Options()
            QStringLiteral("A-B")),
       again(QStringLiteral("again"),
             QStringLiteral("Для --print: друкувати і ті додатки, чию сторону вже надруковано.")),
+      force(QStringLiteral("force"),
+            QStringLiteral("Для --print: друкувати, навіть коли перевірка групи знаходить помилки (без цього нічого "
+                           "не друкується).")),
       journal(QStringLiteral("journal"),
               QStringLiteral("Вивести записи журналу друку (JSON; з --sheet лише цієї відомості) і завершити роботу.")),
-      csv(QStringLiteral("csv"), QStringLiteral("Для --journal: CSV замість JSON."))
+      csv(QStringLiteral("csv"), QStringLiteral("Для --journal: CSV замість JSON.")),
+      check(QStringLiteral("check"),
+            QStringLiteral("Перевірити дані всіх випускників відомості та спільні дані, вивести знахідки у форматі "
+                           "JSON і завершити роботу (код 0: помилок немає, 1: є помилки, 2: неправильні параметри "
+                           "або відомість не прочитано)."),
+            QStringLiteral("відомість"))
 {
 }
 
 QList<QCommandLineOption> Options::all() const
 {
-    return {dumpSheet, exportPdf, sheet, layout, settings, side, print, printer, rows, again, journal, csv};
+    return {dumpSheet, exportPdf, sheet, layout, settings, side,    check,
+            print,     printer,   rows,  again,  force,    journal, csv};
 }
 
 QString description()

@@ -22,8 +22,10 @@ struct Options
     QCommandLineOption printer;
     QCommandLineOption rows;
     QCommandLineOption again;
+    QCommandLineOption force;
     QCommandLineOption journal;
     QCommandLineOption csv;
+    QCommandLineOption check;
 
     Options();
     // In the order "--help" lists them, after its own entries.

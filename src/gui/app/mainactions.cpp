@@ -121,6 +121,12 @@ MainActions::MainActions(QWidget *window, const QString &productName) : QObject(
          QStringLiteral("<b>Журнал друку...</b><p><p>Які додатки, коли, якою стороною і на якому принтері<br>"
                         "надруковано; експорт журналу у CSV."),
          printPage, "info");
+    make(showCheckPanel, "acShowCheckPanel", QStringLiteral("Перевірка"),
+         QStringLiteral("<b>Перевірка</b><p><p>Що перевірка знайшла в даних групи та випускників:<br>"
+                        "<b>помилки</b> (бланк буде зіпсовано) та <b>попередження</b> (варто переглянути).<br>"
+                        "Клацніть знахідку, аби перейти до випускника і сторони, яких вона стосується."),
+         printPage, "info");
+    checkable(showCheckPanel, false);
     // Available exactly when printing is: once a group has been imported.
     connect(print, &QAction::changed, this, [this] {
         printToPdf->setEnabled(print->isEnabled());

@@ -48,6 +48,8 @@ public:
     QAction *printGroupToPdf = nullptr;
     QAction *selectNextUnprinted = nullptr;
     QAction *printJournal = nullptr;
+    // The panel of what the check of the group found.
+    QAction *showCheckPanel = nullptr;
     // The part switches, in the order of partSwitchCommands().
     QList<QAction *> partSwitches;
 

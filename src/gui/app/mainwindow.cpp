@@ -14,6 +14,9 @@
 #include "gui/app/mainactions.h"
 #include "gui/app/progresspanel.h"
 #include "gui/app/ribbonbutton.h"
+#include "gui/check/checkcontroller.h"
+#include "gui/check/checkpanel.h"
+#include "gui/common/graduateitem.h"
 #include "gui/dialogs/messagebox.h"
 #include "gui/fonts/fontscontroller.h"
 #include "gui/import/importcontroller.h"
@@ -115,6 +118,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     createPrinting();
     createImport();
     createPrintJournal();
+    createChecking();
 
     connectHelpAndUpdates();
 
@@ -366,6 +370,10 @@ void MainWindow::createRibbon()
     auto *btnPrintGroupToPdf = new RibbonButton(m_actions->printGroupToPdf);
     btnPrintGroupToPdf->setObjectName(QStringLiteral("btnPrintGroupToPdf"));
     printPage->addWidget(btnPrintGroupToPdf);
+    printPage->addWidget(ribbonDivider(nullptr));
+    auto *btnCheck = new RibbonButton(m_actions->showCheckPanel);
+    btnCheck->setObjectName(QStringLiteral("btnShowCheckPanel"));
+    printPage->addWidget(btnCheck);
     printPage->addStretch();
 
     QHBoxLayout *helpPage = page("tshHelp", QStringLiteral("Допомога"));
@@ -638,9 +646,54 @@ void MainWindow::showPrintMarks()
                             .arg(printed->sideText(), printed->partial ? QStringLiteral(" (частково)") : QString(),
                                  printed->time.toString(QStringLiteral("dd.MM.yyyy HH:mm")), printed->printer);
         }
-        item->setToolTip(tips.join(QStringLiteral("<br>")));
+        GraduateItem::setNote(item, GraduateItem::PrintedNoteRole, tips.join(QStringLiteral("<br>")));
     }
     m_printedCountLabel->setText(m_journalController->summary());
+}
+
+void MainWindow::createChecking()
+{
+    m_checkController = new CheckController(m_document, m_view, m_graduateList, this);
+    m_checkController->setObjectName(QStringLiteral("CheckController"));
+    m_checkPanel = new CheckPanel(this);
+    connect(m_checkController, &CheckController::findingsChanged, m_checkPanel, &CheckPanel::setFindings);
+    connect(m_actions->showCheckPanel, &QAction::toggled, this, [this](bool shown) {
+        if (shown) {
+            placeFloatingPanels();
+            m_checkPanel->show();
+            m_checkPanel->raise();
+        } else {
+            m_checkPanel->hide();
+        }
+    });
+    connect(m_checkPanel, &CheckPanel::closeRequested, m_actions->showCheckPanel, &QAction::trigger);
+    // A finding shows its graduate (the group's data keep the one selected) on its side.
+    connect(m_checkPanel, &CheckPanel::findingChosen, this, [this](const Finding &f) {
+        runGuarded([this, f] {
+            if (f.graduate >= 0 && f.graduate < m_graduateList->count() && f.graduate != m_graduateList->currentRow())
+                selectGraduate(f.graduate);
+            m_view->setBackSide(f.backSide);
+        });
+    });
+
+    // Whatever the check reads: the data, the layout, the fonts; the table
+    // options are followed by the controller itself.
+    CheckController *check = m_checkController;
+    connect(m_sharedDataPanel, &SharedDataPanel::studyStartEdited, check, &CheckController::schedule);
+    connect(m_sharedDataPanel, &SharedDataPanel::studyEndEdited, check, &CheckController::schedule);
+    connect(m_sharedDataPanel, &SharedDataPanel::commissionDecisionDateEdited, check, &CheckController::schedule);
+    connect(m_sharedDataPanel, &SharedDataPanel::issueDateEdited, check, &CheckController::schedule);
+    connect(m_sharedDataPanel, &SharedDataPanel::accepted, check, &CheckController::schedule);
+    connect(m_sharedDataPanel, &SharedDataPanel::rejected, check, &CheckController::schedule);
+    connect(m_backSharedDataPanel, &BackSharedDataPanel::qualificationLinesEdited, check, &CheckController::schedule);
+    connect(m_backSharedDataPanel, &BackSharedDataPanel::commissionHeadEdited, check, &CheckController::schedule);
+    connect(m_backSharedDataPanel, &BackSharedDataPanel::directorEdited, check, &CheckController::schedule);
+    connect(m_preview, &PreviewView::attestationLinesEntered, check, &CheckController::schedule);
+    connect(m_fontsController, &FontsController::redrawRequested, check, &CheckController::schedule);
+    connect(m_layoutEditor, &LayoutEditor::linesPlaced, check, &CheckController::schedule);
+    connect(m_layoutEditor, &LayoutEditor::layoutReplaced, check, &CheckController::schedule);
+    connect(m_importController, &ImportController::sheetImported, check, &CheckController::schedule);
+    check->refresh();
 }
 
 void MainWindow::placeFloatingPanels()
@@ -653,6 +706,9 @@ void MainWindow::placeFloatingPanels()
     m_backSharedDataPanel->move(qMax(0, m_sharedDataPanel->x() - m_backSharedDataPanel->width() - 4),
                                 m_sharedDataPanel->y() + m_sharedDataPanel->height() - m_backSharedDataPanel->height());
     m_partialPrintPanel->move(m_partialPrintPanel->x(), ribbonBottom);
+    // The findings hang from the ribbon over the preview's left side, beside the list.
+    if (m_checkPanel)
+        m_checkPanel->move(m_preview->mapTo(this, QPoint(0, 0)).x() + 4, ribbonBottom);
 }
 
 // ---------------------------------------------------------------------------
@@ -835,6 +891,8 @@ void MainWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_updateController->scheduleAutoCheck();
         placeFloatingPanels();
+        // The sheet may have been edited in another program meanwhile.
+        m_checkController->schedule();
     }
 }
 
@@ -883,6 +941,9 @@ void MainWindow::fillGraduateList()
         m_graduateList->addItem(p.fullName);
     m_view->setCurrentRow(-1);
     showPrintMarks();
+    // New items carry no mark yet.
+    if (m_checkController)
+        m_checkController->schedule();
 }
 
 void MainWindow::selectGraduate(int row)
@@ -1023,6 +1084,7 @@ void MainWindow::applyImportedSheet(const ImportedSheet &sheet)
     m_document.subjectNames = sheet.subjectNames;
     m_document.attestationNames = sheet.attestationNames;
     m_document.graduates = sheet.graduates;
+    m_document.sheetSource = sheet.source;
     // The group's PDF is named after the sheet and suggested beside it.
     m_printController->setSheetFileName(importedFileName());
     fillGraduateList();
@@ -1062,6 +1124,7 @@ void MainWindow::loadStore()
     m_autoUpdateCheckBox->setChecked(options.autoCheckUpdate);
     showGroupData();
     m_layoutEditor->loadStartLayout(options.layoutFileName);
+    m_checkController->schedule();
 }
 
 void MainWindow::reloadSchoolLines()

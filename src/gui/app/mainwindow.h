@@ -27,6 +27,8 @@ class QUrl;
 struct ImportedSheet;
 struct StoreOptions;
 class BackSharedDataPanel;
+class CheckController;
+class CheckPanel;
 class FontsController;
 class JournalController;
 class ImportController;
@@ -99,6 +101,9 @@ public:
 
     PartialPrintPanel *partialPrintPanel() const { return m_partialPrintPanel; }
     JournalController *journalController() const { return m_journalController; }
+    // The check of the group: the marks of the list and the "Перевірка" panel.
+    CheckController *checkController() const { return m_checkController; }
+    CheckPanel *checkPanel() const { return m_checkPanel; }
 
     // Calibrating the layout on the preview, and the layout commands.
     LayoutEditor *layoutEditor() const { return m_layoutEditor; }
@@ -125,6 +130,7 @@ private:
     void createPrintJournal();
     // Which sides of each graduate in the list have been printed, and how many in all.
     void showPrintMarks();
+    void createChecking();
     void placeFloatingPanels();
     void ribbonPageChanged(int index);
     void showMainMenu();
@@ -191,6 +197,8 @@ private:
     PrintController *m_printController = nullptr;
     JournalController *m_journalController = nullptr;
     QLabel *m_printedCountLabel = nullptr;
+    CheckController *m_checkController = nullptr;
+    CheckPanel *m_checkPanel = nullptr;
     ProgressPanel *m_progressPanel = nullptr;
 
     UpdateController *m_updateController = nullptr;

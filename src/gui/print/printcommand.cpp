@@ -1,5 +1,7 @@
 #include "printcommand.h"
 
+#include "core/check/groupcheck.h"
+
 #include "core/document/document.h"
 #include "core/document/settingsstore.h"
 #include "core/journal/printjournal.h"
@@ -33,14 +35,19 @@ bool PrintCommand::parseRows(const QString &text, int *first, int *last)
 
 int PrintCommand::run(QTextStream &log, QString *error) const
 {
-    ExportCommand loader;
+    HeadlessSources loader;
     loader.sheetPath = sheetPath;
     loader.settingsPath = settingsPath;
     loader.layoutPath = layoutPath;
     Document model;
     StoreOptions options;
-    if (!loader.load(model, options, error))
+    if (loader.load(model, options, nullptr, error) != HeadlessSources::Failure::None)
         return 1;
+    if (model.graduates.isEmpty()) {
+        *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.")
+                     .arg(QDir::toNativeSeparators(sheetPath));
+        return 1;
+    }
     QString layoutUsed = layoutPath;
     if (layoutUsed.isEmpty() && !options.layoutFileName.isEmpty() && QFileInfo(options.layoutFileName).isFile())
         layoutUsed = options.layoutFileName;
@@ -50,6 +57,22 @@ int PrintCommand::run(QTextStream &log, QString *error) const
     const int to = lastRow == 0 ? count : qMin(lastRow, count);
     if (from > count) {
         *error = QStringLiteral("У відомості лише %1 випускників: рядків від %2 немає.").arg(count).arg(from);
+        return 1;
+    }
+
+    // Nothing goes on paper that the check of the group finds wrong, unless forced.
+    TableOptions table;
+    table.attestationAfterSubjects = options.attestationAfterSubjects;
+    QVector<Finding> errors;
+    for (const Finding &f : GroupCheck::concerning(GroupCheck::run(model, table), -1, backSide, PartSwitches(), true)) {
+        if (f.isError() && (f.graduate < 0 || (f.graduate + 1 >= from && f.graduate + 1 <= to)))
+            errors << f;
+    }
+    for (const Finding &f : std::as_const(errors))
+        log << (f.graduate >= 0 ? f.graduateName + QStringLiteral(": ") : QStringLiteral("Спільні дані: ")) << f.message
+            << Qt::endl;
+    if (!errors.isEmpty() && !force) {
+        *error = QStringLiteral("Перевірка групи знайшла помилки: нічого не надруковано (--force друкує попри них).");
         return 1;
     }
 

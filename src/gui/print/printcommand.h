@@ -18,6 +18,8 @@ struct PrintCommand
     int firstRow = 1;  // places in the list, from 1, both included
     int lastRow = 0;   // 0: to the end
     bool again = false;
+    // Print even when the check of the group finds errors.
+    bool force = false;
     QString journalPath;  // empty: the journal in the data folder
 
     // One line per supplement goes to `log` as it is printed or skipped.

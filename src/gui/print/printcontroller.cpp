@@ -1,5 +1,6 @@
 #include "printcontroller.h"
 
+#include "core/check/groupcheck.h"
 #include "core/document/document.h"
 #include "core/document/viewstate.h"
 #include "core/print/pdfexport.h"
@@ -107,9 +108,26 @@ void PrintController::addPrintCheck(const PrintCheck &check)
     m_printChecks << check;
 }
 
+bool PrintController::confirmDespiteErrors(bool wholeGroup) const
+{
+    const QVector<Finding> concerning =
+        GroupCheck::concerning(GroupCheck::run(m_document, m_view->tableOptions()),
+                               wholeGroup ? -1 : m_view->currentRow(), m_view->backSide(), m_view->parts(), wholeGroup);
+    QVector<Finding> errors;
+    for (const Finding &f : concerning) {
+        if (f.isError())
+            errors << f;
+    }
+    return errors.isEmpty() ||
+        MessageBox::question(m_dialogParent, GroupCheck::printQuestion(errors), QMessageBox::Yes | QMessageBox::No,
+                             MessageBox::Warning, QMessageBox::No) == QMessageBox::Yes;
+}
+
 void PrintController::printJob()
 {
     const RenderRequest request = currentRequest();
+    if (!confirmDespiteErrors(false))
+        return;
     for (const PrintCheck &check : std::as_const(m_printChecks)) {
         if (!check(request))
             return;
@@ -189,6 +207,8 @@ QString PrintController::suggestedPdfPath(bool wholeGroup) const
 void PrintController::exportToPdf(bool wholeGroup)
 {
     if (m_busy)
+        return;
+    if (!confirmDespiteErrors(wholeGroup))
         return;
     const QString path =
         FileDialog::getSaveFileName(m_dialogParent, kPdfFilter, QStringLiteral("pdf"), suggestedPdfPath(wholeGroup));

@@ -19,7 +19,8 @@ struct Document;
 // graduate selected (or of every graduate), with the part switches and table
 // options in force. It reads the document and the view state and changes
 // neither; moving on to the next graduate after printing is asked for with
-// advanceRequested(). Long work is reported through the progress signals,
+// advanceRequested(). Errors of the check of the group that concern what
+// is about to be printed are asked about first. Long work is reported through the progress signals,
 // and one job runs at a time: a command given meanwhile is ignored.
 class PrintController : public QObject
 {
@@ -76,6 +77,9 @@ signals:
     void pagePrinted(const RenderRequest &request, const QString &printerName);
 
 private:
+    // Errors of the check that would go on paper are named and the user
+    // asked whether to print anyway; true when there are none or she agrees.
+    bool confirmDespiteErrors(bool wholeGroup) const;
     void printJob();
     void waitForPrinter();
     void exportToPdf(bool wholeGroup);
