@@ -93,22 +93,15 @@ int applyFittedFont(DrawSurface &surface, const QFont &fieldFont, const QString 
         return natural;
     // A font given in pixels has no point size to step down from: it is only condensed.
     const double points = qMax(0.0, fieldFont.pointSizeF());
-    auto fontAt = [&fieldFont](int stretch, double size) {
-        QFont f = fieldFont;
-        f.setStretch(stretch);
-        if (size > 0)
-            f.setPointSizeF(size);
-        return f;
-    };
     const TextFit::Setting setting = TextFit::choose(points, room, [&](int stretch, double size) {
-        applyFieldFont(surface, fontAt(stretch, size));
+        applyFieldFont(surface, TextFit::fontAt(fieldFont, stretch, size));
         return surface.textWidth(text);
     });
     if (!setting.fits) {
         applyFieldFont(surface, fieldFont);
         return natural;
     }
-    applyFieldFont(surface, fontAt(setting.stretch, setting.pointSize));
+    applyFieldFont(surface, TextFit::fontAt(fieldFont, setting.stretch, setting.pointSize));
     return surface.textWidth(text);
 }
 

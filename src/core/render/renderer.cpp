@@ -48,6 +48,7 @@ public:
     }
 
     bool fits() const { return m_fit; }
+    const QFont &font() const { return m_font; }
     DrawSurface &surface() { return m_surface; }
 
     void setFont(const QFont &font)
@@ -363,7 +364,9 @@ RenderResult drawFrontData(DrawSurface &s, const Document &m, const RenderReques
 
 // The qualification on the blank's lines: the first on its own short line,
 // the others one row apart from the fourth line's X. With fitting on, the
-// typed paragraphs are wrapped to those lines.
+// typed paragraphs are wrapped to those lines; when they need more lines than
+// the blank has, the whole text is condensed, then set smaller, as a single
+// line would be, until it takes no more.
 void drawQualification(FieldWriter &w, const BlankLayout &lay, const QStringList &paragraphs)
 {
     constexpr int Rows = 5;
@@ -372,16 +375,33 @@ void drawQualification(FieldWriter &w, const BlankLayout &lay, const QStringList
     const LinePos &others = lay[L::Qualification4];
     const auto x = [&](int row) { return row == 0 ? first.x + 1 : others.x + 1; };
     const auto right = [&](int row) { return row == 0 ? first.x + first.length : others.x + others.length; };
-    const QStringList lines = w.fits() ? TextFit::wrapParagraphs(
-                                             paragraphs, [&](int row) { return w.roomFrom(x(row), right(row)); },
-                                             [&w](const QString &text) { return w.width(text); })
-                                       : paragraphs;
+    const auto wrapped = [&] {
+        return TextFit::wrapParagraphs(
+            paragraphs, [&](int row) { return w.roomFrom(x(row), right(row)); },
+            [&w](const QString &text) { return w.width(text); });
+    };
+    const QFont fieldFont = w.font();
+    QStringList lines = paragraphs;
+    if (w.fits()) {
+        lines = wrapped();
+        if (lines.size() > Rows) {
+            const TextFit::Setting setting =
+                TextFit::choose(qMax(0.0, fieldFont.pointSizeF()), Rows, [&](int stretch, double size) {
+                    w.setFont(TextFit::fontAt(fieldFont, stretch, size));
+                    return int(wrapped().size());
+                });
+            w.setFont(setting.fits ? TextFit::fontAt(fieldFont, setting.stretch, setting.pointSize) : fieldFont);
+            lines = wrapped();
+        }
+    }
     for (int row = 0; row < Rows; ++row)
         w.left(TextField::Qualification, x(row), right(row), lines.value(row), first.y + row * pitch, row);
     for (int row = Rows; row < lines.size(); ++row) {
         if (!lines.at(row).isEmpty())
             w.reportLeftOut(TextField::Qualification, row, lines.at(row));
     }
+    if (w.font() != fieldFont)
+        w.setFont(fieldFont);
 }
 
 RenderResult drawBackData(DrawSurface &s, const Document &m, const RenderRequest &request)

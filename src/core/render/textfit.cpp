@@ -4,6 +4,15 @@
 
 namespace TextFit {
 
+QFont fontAt(const QFont &font, int stretch, double pointSize)
+{
+    QFont f = font;
+    f.setStretch(stretch);
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    return f;
+}
+
 Setting choose(double pointSize, int room, const WidthAt &width)
 {
     const int natural = width(100, pointSize);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,9 @@ struct Setting
     double pointSize = 0;
     bool fits = true;  // false: even the smallest setting is too wide; the text keeps its own font
 };
+
+// The font at a setting: condensed to its stretch, at its point size.
+QFont fontAt(const QFont &font, int stretch, double pointSize);
 
 // The width of the text, in device units, at a stretch and a point size.
 using WidthAt = std::function<int(int stretch, double pointSize)>;
