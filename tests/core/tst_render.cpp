@@ -1518,6 +1518,24 @@ void TestRender::exportSheetToPdf()
     QCOMPARE(pdfInfo(moved).pages, 3);
     const QVector<PdfWord> front = pdfWords(moved, 0);
     QVERIFY(findWord(front, QStringLiteral("ВК"), 1));
+
+    // The export follows the option in the settings: a school line too long for
+    // its line is fitted, or with "FitLongTexts=0" drawn as it always was.
+    for (const bool fit : {true, false}) {
+        const QString ini = dir.filePath(fit ? "fit.ini" : "asis.ini");
+        QFile longLine(ini);
+        QVERIFY(longLine.open(QIODevice::WriteOnly));
+        longLine.write("[CommonData]\nSchool1=");
+        longLine.write(QStringLiteral("Державному професійно-технічному навчальному закладі").toUtf8());
+        longLine.write(fit ? "\n" : "\n[Settings]\nFitLongTexts=0\n");
+        longLine.close();
+        const QString out = dir.filePath(fit ? "fit.pdf" : "asis.pdf");
+        QCOMPARE(runHeadless({"--export-pdf", out, "--sheet", testDataPath("graduates.xlsx"), "--settings", ini}), 0);
+        const PdfWord *first = findWord(pdfWords(out, 1), QStringLiteral("Державному"), 1);
+        const PdfWord *last = findWord(pdfWords(out, 1), QStringLiteral("закладі"), 1);
+        QVERIFY(first && last);
+        QCOMPARE(first->left >= 4.8 && last->right <= 103.2, fit);
+    }
     QVERIFY(qAbs(findWord(front, QStringLiteral("ВК"), 1)->bottom -
                  BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
 }
