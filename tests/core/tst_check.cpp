@@ -173,6 +173,15 @@ void TestCheck::finding_data()
     QTest::newRow("a mark the vocabulary does not know")
         << graduate(1, [](Graduate &g) { g.marks[1] = QStringLiteral("відм"); }) << "mark-unknown" << 1 << false
         << "marks" << true << 1 << "«відм» з предмета «Фізика»";
+    // Texts wider than their line even after condensing and setting smaller.
+    QTest::newRow("school line too long to fit") << group([](GroupData &g) {
+        g.schoolLine1 = QStringLiteral("Державному професійно-технічному навчальному закладі ") +
+            QStringLiteral("Вище професійне училище імені видатного діяча освіти України");
+    }) << "text-overflow" << -1 << false << "school"
+                                                 << true << 1 << "Назва навчального закладу";
+    QTest::newRow("series too long to fit")
+        << graduate(1, [](Graduate &g) { g.series = QStringLiteral("КРКРКРКРКРКРКРКРКРКРКРКРКРКРКР"); })
+        << "text-overflow" << 1 << false << "series" << true << 1 << "Серія";
     QTest::newRow("forty subjects: rows below the table")
         << Edit([](Document &d) { manySubjects(d, 40); }) << "table-overflow" << 0 << false << "marks" << true << 1
         << "«Предмет 32», «Предмет 33», «Предмет 34», «Предмет 35» і ще 5";

@@ -272,6 +272,7 @@ void TestDocument::storeFonts()
     options.layoutFileName = QStringLiteral("/home/u/Canon.blf");
     options.autoNext = false;
     options.attestationAfterSubjects = true;
+    options.fitLongTexts = false;
     IniFile out;
     SettingsStore::write(out, shared, fonts, options);
     QCOMPARE(out.rawValue("CommonData", "mmQual7"), QStringLiteral("7"));
@@ -280,6 +281,7 @@ void TestDocument::storeFonts()
     QCOMPARE(out.rawValue("CommonData", "School1"), QStringLiteral("ліцеї ^Мрія^ ^"));
     QCOMPARE(out.rawValue("FontFIO", "Italic"), QStringLiteral("1"));
     QCOMPARE(out.rawValue("Settings", "AutoNext"), QStringLiteral("0"));
+    QCOMPARE(out.rawValue("Settings", "FitLongTexts"), QStringLiteral("0"));
 
     GroupData back;
     StoreOptions backOptions;
@@ -291,6 +293,7 @@ void TestDocument::storeFonts()
     QVERIFY(!backOptions.autoNext);
     QVERIFY(backOptions.autoCheckUpdate);
     QVERIFY(backOptions.attestationAfterSubjects);
+    QVERIFY(!backOptions.fitLongTexts);
 
     // A font section with only a name keeps the size and styles of its role; a section with a
     // size but no styles is bold with the role's italic; a missing section gets the whole role.

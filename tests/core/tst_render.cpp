@@ -2,9 +2,11 @@
 
 #include "core/document/document.h"
 #include "core/document/fonts.h"
+#include "core/print/pdfexport.h"
 #include "core/render/drawsurface.h"
 #include "core/render/primitives.h"
 #include "core/render/renderer.h"
+#include "core/render/textfit.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -80,6 +82,19 @@ private slots:
     void backSide();
     void frontImitation();
     void backImitation();
+
+    void fittingRule_data();
+    void fittingRule();
+    void breakAtSpaces_data();
+    void breakAtSpaces();
+    void fieldsFitTheirRoom_data();
+    void fieldsFitTheirRoom();
+    void subjectNamesBreakLikeAStar_data();
+    void subjectNamesBreakLikeAStar();
+    void qualificationWraps_data();
+    void qualificationWraps();
+    void fittingOffDrawsAsItIs();
+    void fittedPdfKeepsWordsOnTheirLines();
 
     void exportSheetToPdf();
     void exportFailures_data();
@@ -966,6 +981,471 @@ void TestRender::backImitation()
 }
 
 // ---------------------------------------------------------------------------
+// Texts that fit: the rule, then the renderer with the real font on the
+// printer and on the preview
+
+void TestRender::fittingRule_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("natural");  // width at 100 % and the font's own size
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("stretch");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("fits") << 12.0 << 900 << 1000 << 100 << 12.0 << true;
+    QTest::newRow("exactly the room") << 12.0 << 1000 << 1000 << 100 << 12.0 << true;
+    QTest::newRow("condensed") << 12.0 << 1100 << 1000 << 90 << 12.0 << true;
+    QTest::newRow("condensed to the narrowest") << 12.0 << 1176 << 1000 << 85 << 12.0 << true;
+    QTest::newRow("smaller") << 12.0 << 1400 << 1000 << 85 << 10.0 << true;
+    QTest::newRow("smaller, odd size") << 11.0 << 1300 << 1000 << 85 << 9.5 << true;
+    QTest::newRow("the smallest") << 12.0 << 1760 << 1000 << 85 << 8.0 << true;
+    QTest::newRow("still too wide") << 12.0 << 1800 << 1000 << 100 << 12.0 << false;
+    QTest::newRow("an 8-point font is only condensed") << 8.0 << 1200 << 1000 << 100 << 8.0 << false;
+}
+
+void TestRender::fittingRule()
+{
+    QFETCH(double, points);
+    QFETCH(int, natural);
+    QFETCH(int, room);
+    int calls = 0;
+    const TextFit::Setting setting = TextFit::choose(points, room, [&](int stretch, double size) {
+        ++calls;
+        return int(natural * stretch / 100.0 * size / points);
+    });
+    QTEST(setting.stretch, "stretch");
+    QTEST(setting.pointSize, "size");
+    QTEST(setting.fits, "fits");
+    QVERIFY2(calls <= 30, qPrintable(QString::number(calls)));
+}
+
+void TestRender::breakAtSpaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("broken");  // one unit a character, a room of 12
+    QTest::newRow("fits") << "Аааа Бббб"
+                          << "Аааа Бббб";
+    QTest::newRow("at the last space that fits") << "Аааа Ббб Вввв Гггг"
+                                                 << "Аааа Ббб*Вввв Гггг";
+    QTest::newRow("twice") << "Аааа Ббб Вввв Гггг Дддд Еее"
+                           << "Аааа Ббб*Вввв Гггг*Дддд Еее";
+    QTest::newRow("a typed star stays, its piece breaks") << "Аа*Бббб Вввв Гггг"
+                                                          << "Аа*Бббб Вввв*Гггг";
+    QTest::newRow("a word wider than the room stands alone") << "Аааааааааааааа Бб Вв"
+                                                             << "Аааааааааааааа*Бб Вв";
+    QTest::newRow("a single word is left to the font") << "Ааааааааааааааааа"
+                                                       << "Ааааааааааааааааа";
+}
+
+void TestRender::breakAtSpaces()
+{
+    QFETCH(QString, name);
+    QTEST(TextFit::breakAtSpaces(name, 12, [](const QString &t) { return int(t.size()); }), "broken");
+}
+
+namespace {
+
+const QString LongSchool = QStringLiteral("Державному професійно-технічному навчальному закладі");
+const QString LongProfession = QStringLiteral("Муляр; штукатур; лицювальник-плиточник");
+const QString LongQualification =
+    QStringLiteral("кваліфікованого робітника з професії слюсар з ремонту колісних транспортних засобів третього "
+                   "розряду; водій автотранспортних засобів категорії С");
+const QString LongLanguage = QStringLiteral("Іноземна мова (за професійним спрямуванням)");
+const QString LongMaths = QStringLiteral("Математика (алгебра і початки аналізу та геометрія)");
+
+// A surface measuring with the real font: the standard printer, or the data
+// layer of the standard preview.
+std::unique_ptr<RecordingSurface> realSurface(bool printer)
+{
+    return std::make_unique<RecordingSurface>(printer ? SurfaceKind::Printer : SurfaceKind::PreviewData,
+                                              mappingFor(printer));
+}
+
+RenderResult drawOn(RecordingSurface &surface, const Document &m, RenderRequest request, bool fit)
+{
+    surface.clear();
+    surface.setFont(QFont(QStringLiteral("Times New Roman")));
+    request.options.fitLongTexts = fit;
+    return BlankRenderer(m).drawData(surface, request);
+}
+
+const RecordingSurface::Text *textOn(const RecordingSurface &surface, const QString &text)
+{
+    return surface.findText(text);
+}
+
+int overflowsOf(const RenderResult &r, TextField field)
+{
+    int n = 0;
+    for (const TextOverflow &o : r.overflows)
+        n += o.field == field ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void TestRender::fieldsFitTheirRoom_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("fromMm");  // the room of the text
+    QTest::addColumn<double>("toMm");
+    QTest::addColumn<QString>("outcome");  // kept, condensed, smaller, fitted (either), reported
+
+    const int school = int(TextField::School1), profession = int(TextField::Profession1);
+    const int head = int(TextField::CommissionHead);
+    for (bool printer : {true, false}) {
+        const char *on = printer ? "paper" : "preview";
+        QTest::addRow("%s: a school line that fits", on)
+            << printer << school << "Вищому професійному училищі" << 5.0 << 103.0 << "kept";
+        QTest::addRow("%s: the long school line", on) << printer << school << LongSchool << 5.0 << 103.0 << "condensed";
+        QTest::addRow("%s: the long profession", on)
+            << printer << profession << LongProfession << 29.0 << 103.0 << "fitted";
+        QTest::addRow("%s: a long commission head", on)
+            << printer << head << "Бондаренко Олександра Володимирівна" << 15.0 << 64.0 << "smaller";
+        QTest::addRow("%s: a school line too long for any size", on)
+            << printer << school << LongSchool + " " + LongSchool + " " + LongSchool << 5.0 << 103.0 << "reported";
+    }
+}
+
+void TestRender::fieldsFitTheirRoom()
+{
+    QFETCH(bool, printer);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(double, fromMm);
+    QFETCH(double, toMm);
+    QFETCH(QString, outcome);
+    Document m;
+    withGraduate(m, graduate("Аа Бб", "ч", {}), {});
+    m.groupData.schoolLine1 = field == int(TextField::School1) ? text : QString();
+    m.groupData.professionLine1 = field == int(TextField::Profession1) ? text : QString();
+    m.groupData.commissionHead = field == int(TextField::CommissionHead) ? text : QString();
+    const bool back = field == int(TextField::CommissionHead);
+
+    auto surface = realSurface(printer);
+    const RenderResult asIs = drawOn(*surface, m, firstGraduate(back), false);
+    const RecordingSurface::Text unfitted = *textOn(*surface, text);
+    const RenderResult fitted = drawOn(*surface, m, firstGraduate(back), true);
+    const RecordingSurface::Text *drawn = textOn(*surface, text);
+    QVERIFY(drawn);
+    const DeviceMapping &map = surface->mapping();
+    const bool inside = drawn->left >= map.x(fromMm) && drawn->left + drawn->width <= map.x(toMm);
+    const int stretch = drawn->font.stretch();
+    const bool condensed = stretch >= TextFit::NarrowestStretch && stretch < 100;
+
+    // Too wide as it is, the text is reported with fitting off, and only unfitted texts with it on.
+    const bool tooWide = outcome != QLatin1String("kept");
+    QCOMPARE(overflowsOf(asIs, TextField(field)), tooWide ? 1 : 0);
+    QCOMPARE(overflowsOf(fitted, TextField(field)), outcome == QLatin1String("reported") ? 1 : 0);
+    if (outcome == QLatin1String("kept") || outcome == QLatin1String("reported")) {
+        // Drawn as it is, at its own place, in the field font.
+        QCOMPARE(drawn->left, unfitted.left);
+        QCOMPARE(drawn->width, unfitted.width);
+        QCOMPARE(drawn->fontHeight, unfitted.fontHeight);
+        QCOMPARE(drawn->font.stretch(), unfitted.font.stretch());
+        QCOMPARE(inside, outcome == QLatin1String("kept"));
+        if (outcome == QLatin1String("reported")) {
+            const TextOverflow &o = fitted.overflows.constFirst();
+            QCOMPARE(o.text, text);
+            QCOMPARE_MM(o.availableMm, toMm - fromMm, 1.01 / map.unitsPerMmX());  // one device unit
+            QCOMPARE_MM(o.neededMm, unfitted.width / map.unitsPerMmX(), 0.01);
+            QVERIFY(o.neededMm > o.availableMm);
+        }
+        return;
+    }
+    QVERIFY2(inside,
+             qPrintable(QStringLiteral("%1..%2 in %3..%4 mm")
+                            .arg(drawn->left / map.unitsPerMmX())
+                            .arg((drawn->left + drawn->width) / map.unitsPerMmX())
+                            .arg(fromMm)
+                            .arg(toMm)));
+    QVERIFY(condensed);
+    if (outcome == QLatin1String("condensed"))
+        QCOMPARE(drawn->fontHeight, unfitted.fontHeight);
+    if (outcome == QLatin1String("smaller")) {
+        QCOMPARE(stretch, TextFit::NarrowestStretch);
+        QVERIFY(drawn->fontHeight < unfitted.fontHeight);
+    }
+    // A centred text keeps its centre.
+    if (field == int(TextField::School1))
+        QVERIFY(qAbs((drawn->left + drawn->width / 2.0) - map.x(54)) <= 2);
+}
+
+void TestRender::subjectNamesBreakLikeAStar_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<QStringList>("subjects");
+    QTest::addColumn<QStringList>("attestation");
+
+    const QStringList realistic = {QStringLiteral("Українська мова"), LongLanguage, LongMaths,
+                                   QStringLiteral("Охорона праці"), QStringLiteral("Основи*галузевої економіки")};
+    QStringList full = realistic +
+        QStringList {LongLanguage, QStringLiteral("Фізична культура"), LongMaths, QStringLiteral("Креслення"),
+                     QStringLiteral("Спецтехнологія")};
+    const QStringList attestation = {
+        QStringLiteral("Державна кваліфікаційна атестація з професії слюсар з ремонту колісних транспортних засобів")};
+    for (bool printer : {true, false}) {
+        const char *on = printer ? "paper" : "preview";
+        QTest::addRow("%s: long names on the left page", on) << printer << realistic << attestation;
+        QTest::addRow("%s: long names push subjects to the right page", on) << printer << full << attestation;
+    }
+}
+
+void TestRender::subjectNamesBreakLikeAStar()
+{
+    QFETCH(bool, printer);
+    QFETCH(QStringList, subjects);
+    QFETCH(QStringList, attestation);
+    Document m;
+    withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("10"), subjects.size()), {"11"}), subjects,
+                 attestation);
+    RenderRequest request = firstGraduate();
+    request.parts.fullName = request.parts.seriesAndNumber = request.parts.school = request.parts.profession = false;
+    auto surface = realSurface(printer);
+    const RenderResult fitted = drawOn(*surface, m, request, true);
+    const QVector<RecordingSurface::Text> drawn = surface->texts();
+    QCOMPARE(overflowsOf(fitted, TextField::Subject), 0);
+    QCOMPARE(overflowsOf(fitted, TextField::Attestation), 0);
+
+    // The rows drawn before each mark word make up one name: joined with "*"
+    // they are the name as the user would have had to break it.
+    const DeviceMapping &map = surface->mapping();
+    struct Row
+    {
+        QString text;
+        int room;
+    };
+    QVector<QVector<Row>> names(1);
+    for (const RecordingSurface::Text &t : drawn) {
+        if (t.text == QStringLiteral("десять") || t.text == QStringLiteral("одинадцять")) {
+            names.append(QVector<Row>());
+            continue;
+        }
+        // Each row lies in the subject column, left of the marks.
+        const bool left = t.left < map.x(105);
+        const int markX = left ? map.x(73) : map.x(175);
+        QVERIFY2(t.left + t.width <= markX, qPrintable(t.text));
+        names.last().append({t.text, markX - (left ? map.x(6) : map.x(108))});
+    }
+    names.removeLast();
+    QCOMPARE(names.size(), subjects.size() + 1);
+
+    applyFieldFont(*surface, m.fonts.font(RoleSubjectMark));
+    QStringList starred;
+    int rowCount = 0;
+    for (const QVector<Row> &name : names) {
+        QStringList texts;
+        for (int i = 0; i < name.size(); ++i) {
+            texts << name.at(i).text;
+            // Each break is at the last space that fits: the next word would not.
+            if (i + 1 < name.size() && name.at(i).text != QStringLiteral("Основи")) {
+                const QString longer = name.at(i).text + QLatin1Char(' ') + name.at(i + 1).text.section(' ', 0, 0);
+                QVERIFY2(surface->textWidth(longer) > name.at(i).room, qPrintable(longer));
+            }
+        }
+        starred << texts.join(QLatin1Char('*'));
+        rowCount += int(name.size());
+    }
+    QVERIFY(rowCount >= subjects.size() + 1 + 4);  // the long names took rows of their own
+    QVERIFY(starred.contains(QStringLiteral("Основи*галузевої економіки")));
+
+    // Typed that way and drawn without fitting, the names take the very same rows.
+    Document typed = m;
+    typed.subjectNames = starred.mid(0, subjects.size());
+    typed.attestationNames = {starred.constLast()};
+    const RenderResult asIs = drawOn(*surface, typed, request, false);
+    QCOMPARE(asIs.overflows.size(), 0);
+    const QVector<RecordingSurface::Text> again = surface->texts();
+    QCOMPARE(again.size(), drawn.size());
+    for (int i = 0; i < drawn.size(); ++i) {
+        QCOMPARE(again.at(i).text, drawn.at(i).text);
+        QCOMPARE(again.at(i).left, drawn.at(i).left);
+        QCOMPARE(again.at(i).top, drawn.at(i).top);
+        QCOMPARE(again.at(i).width, drawn.at(i).width);
+    }
+}
+
+void TestRender::qualificationWraps_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QStringList>("startsOfRows");  // words that must begin a printed row
+    QTest::addColumn<bool>("reported");
+
+    const QString noRoom = LongQualification + " " + LongQualification + " " + LongQualification;
+    for (bool printer : {true, false}) {
+        const char *on = printer ? "paper" : "preview";
+        QTest::addRow("%s: the long qualification", on)
+            << printer << QStringList {LongQualification} << QStringList {"кваліфікованого"} << false;
+        QTest::addRow("%s: a typed paragraph starts a row", on)
+            << printer
+            << QStringList {"кваліфікованого робітника з професії слюсар з ремонту колісних транспортних засобів",
+                            "водій категорії С"}
+            << QStringList {"кваліфікованого", "водій"} << false;
+        QTest::addRow("%s: lines that fit stay as typed", on)
+            << printer << QStringList {"кухаря", "четвертого розряду", "", "кондитера"}
+            << QStringList {"кухаря", "четвертого", "кондитера"} << false;
+        QTest::addRow("%s: more than the blank holds", on)
+            << printer << QStringList {noRoom} << QStringList {"кваліфікованого"} << true;
+    }
+}
+
+void TestRender::qualificationWraps()
+{
+    QFETCH(bool, printer);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QStringList, startsOfRows);
+    QFETCH(bool, reported);
+    Document m;
+    withGraduate(m, graduate("Аа Бб", "ч", {}), {});
+    m.groupData.qualificationLines = paragraphs;
+    RenderRequest request = firstGraduate(true);
+    request.parts.signatories = request.parts.issueDateAndRegistration = false;
+    auto surface = realSurface(printer);
+    const DeviceMapping &map = surface->mapping();
+    const RenderResult asIs = drawOn(*surface, m, request, false);
+    const QVector<RecordingSurface::Text> typed = surface->texts();
+    const RenderResult found = drawOn(*surface, m, request, true);
+
+    // The five rows: from Qual1Line (X 54, 30 mm) and then from Qual4Line (X 14, 75 mm), a third of the gap apart.
+    const QVector<RecordingSurface::Text> &drawn = surface->texts();
+    const QVector<RecordingSurface::Text> rows = drawn.mid(drawn.size() - 5);
+    QStringList printedWords;
+    QStringList firstWords;
+    for (int row = 0; row < 5; ++row) {
+        const RecordingSurface::Text &t = rows.at(row);
+        QCOMPARE(t.left, map.x(row == 0 ? 55 : 15));
+        QCOMPARE(t.top + t.height, map.y(35 + row * 16.0 / 3));
+        if (!reported)
+            QVERIFY2(t.left + t.width <= map.x(row == 0 ? 84 : 89), qPrintable(t.text));
+        printedWords += t.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        firstWords << t.text.section(QLatin1Char(' '), 0, 0);
+    }
+    for (const QString &start : startsOfRows)
+        QVERIFY2(firstWords.contains(start), qPrintable(start));
+    const QStringList typedWords = paragraphs.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!reported) {
+        QCOMPARE(printedWords, typedWords);  // nothing lost, nothing added
+        QCOMPARE(overflowsOf(found, TextField::Qualification), 0);
+    } else {
+        // What has no row left is reported and left out.
+        QVERIFY(overflowsOf(found, TextField::Qualification) > 0);
+        QCOMPARE(found.overflows.constLast().availableMm, 0.0);
+        QVERIFY(found.overflows.constLast().item >= 5);
+        QVERIFY(printedWords.size() < typedWords.size());
+    }
+    // Lines that fit print exactly as before.
+    if (startsOfRows.size() == 3) {
+        QCOMPARE(asIs.overflows.size(), 0);
+        QCOMPARE(drawn.size(), typed.size());
+        for (int i = 0; i < drawn.size(); ++i) {
+            QCOMPARE(drawn.at(i).text, typed.at(i).text);
+            QCOMPARE(drawn.at(i).left, typed.at(i).left);
+            QCOMPARE(drawn.at(i).top, typed.at(i).top);
+        }
+    }
+}
+
+void TestRender::fittingOffDrawsAsItIs()
+{
+    // With fitting off every text is drawn where and how it always was,
+    // however long; each one too wide is still reported.
+    Document m;
+    withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("10"), 3)),
+                 {LongLanguage, LongMaths, QStringLiteral("Креслення")});
+    m.groupData.schoolLine1 = LongSchool;
+    m.groupData.professionLine1 = LongProfession;
+    m.groupData.qualificationLines = {LongQualification, QStringLiteral("водія")};
+    auto surface = realSurface(true);
+    const DeviceMapping &map = surface->mapping();
+    const RenderResult front = drawOn(*surface, m, firstGraduate(), false);
+    const QFont schoolFont = m.fonts.font(RoleSchool);
+    applyFieldFont(*surface, schoolFont);
+    const int schoolWidth = surface->textWidth(LongSchool);
+    const RecordingSurface::Text *school = surface->findText(LongSchool);
+    QVERIFY(school);
+    QCOMPARE(school->left, map.x(54) - qRound(schoolWidth / 2.0));
+    QCOMPARE(school->width, schoolWidth);
+    QCOMPARE(school->font, schoolFont);
+    QVERIFY(school->left < map.x(5));  // wider than its line: it starts left of it
+    QCOMPARE(surface->findText(LongProfession)->left, map.x(29));
+    QCOMPARE(surface->findText(LongLanguage)->left, map.x(6));
+    QCOMPARE(surface->findText(LongLanguage)->top + surface->findText(LongLanguage)->height, map.y(99));
+    QCOMPARE(surface->findText(LongMaths)->top + surface->findText(LongMaths)->height, map.y(99 + 38.0 / 7));
+    QStringList over;
+    for (const TextOverflow &o : front.overflows)
+        over << o.text;
+    QCOMPARE(over, QStringList({LongSchool, LongProfession, LongLanguage, LongMaths}));
+
+    const RenderResult back = drawOn(*surface, m, firstGraduate(true), false);
+    const RecordingSurface::Text *qualification = surface->findText(LongQualification);
+    QVERIFY(qualification);
+    QCOMPARE(qualification->left, map.x(55));
+    QCOMPARE(qualification->top + qualification->height, map.y(35));
+    QCOMPARE(surface->findText(QStringLiteral("водія"))->left, map.x(15));
+    QCOMPARE(back.overflows.size(), 1);
+    QCOMPARE(back.overflows.constFirst().field, TextField::Qualification);
+    QCOMPARE(back.overflows.constFirst().item, 0);
+    QCOMPARE_MM(back.overflows.constFirst().availableMm, 29.0, 0.01);
+}
+
+void TestRender::fittedPdfKeepsWordsOnTheirLines()
+{
+    // Written by the export the printer path shares, with fitting on and off.
+    Document m;
+    withGraduate(m, graduate("Аа Бб", "ч", repeated(QStringLiteral("12"), 4)),
+                 {LongLanguage, QStringLiteral("Фізика"), LongMaths, QStringLiteral("Креслення")});
+    m.groupData.schoolLine1 = LongSchool;
+    m.groupData.professionLine1 = LongProfession;
+    m.groupData.qualificationLines = {LongQualification};
+    QTemporaryDir dir;
+    auto words = [&](bool fit) {
+        PdfExport exporter;
+        exporter.side = ExportSide::Both;
+        exporter.graduates = {0};
+        exporter.options.fitLongTexts = fit;
+        const QString pdf = dir.filePath(fit ? "fit.pdf" : "asis.pdf");
+        QString error;
+        if (!exporter.write(m, pdf, &error))
+            qWarning() << error;
+        return pdfWords(pdf, 0);
+    };
+    const QVector<PdfWord> fitted = words(true);
+    QVERIFY(!fitted.isEmpty());
+    const QStringList schoolWords = LongSchool.split(' '), professionWords = LongProfession.split(' ');
+    const QStringList qualificationWords = LongQualification.split(' ');
+    const double slack = 0.2;  // pdftotext's boxes are a little wider than the advance
+    int qualificationFound = 0;
+    for (const PdfWord &w : fitted) {
+        QVERIFY2(w.left >= 0 && w.right <= 210, qPrintable(w.text));
+        if (w.page == 1 && qAbs(w.bottom - 57) < 2 && schoolWords.contains(w.text))
+            QVERIFY2(w.left >= 5 - slack && w.right <= 103 + slack, qPrintable(w.text));
+        if (w.page == 1 && qAbs(w.bottom - 69) < 2 && professionWords.contains(w.text))
+            QVERIFY2(w.left >= 29 - slack && w.right <= 103 + slack, qPrintable(w.text));
+        if (w.page == 1 && w.bottom > 95 && w.left < 73)  // subject words stay left of the marks
+            QVERIFY2(w.right <= 73 + slack, qPrintable(w.text));
+        if (w.page == 2 && w.bottom > 33 && w.bottom < 60 && qualificationWords.contains(w.text)) {
+            ++qualificationFound;
+            const bool first = qAbs(w.bottom - 35) < 1.5;
+            QVERIFY2(w.left >= (first ? 55 : 15) - slack && w.right <= (first ? 84 : 89) + slack, qPrintable(w.text));
+        }
+    }
+    QCOMPARE(qualificationFound, qualificationWords.size());
+    QVERIFY(findWord(fitted, QStringLiteral("спрямуванням)"), 1));
+    QVERIFY(findWord(fitted, QStringLiteral("спрямуванням)"), 1)->bottom >
+            findWord(fitted, QStringLiteral("Іноземна"), 1)->bottom + 3);
+
+    // Without fitting the same words come out as they always did: past the line and the page.
+    const QVector<PdfWord> asIs = words(false);
+    QVERIFY(findWord(asIs, QStringLiteral("лицювальник-плиточник"), 1)->right > 105);
+    QVERIFY(findWord(asIs, QStringLiteral("категорії"), 2) == nullptr);  // beyond the page's edge
+    QVERIFY(qAbs(findWord(asIs, QStringLiteral("спрямуванням)"), 1)->bottom -
+                 findWord(asIs, QStringLiteral("Іноземна"), 1)->bottom) < 0.5);
+}
+
+// ---------------------------------------------------------------------------
 // The headless export: the real program, a real workbook, a real PDF
 
 namespace {
@@ -1038,6 +1518,24 @@ void TestRender::exportSheetToPdf()
     QCOMPARE(pdfInfo(moved).pages, 3);
     const QVector<PdfWord> front = pdfWords(moved, 0);
     QVERIFY(findWord(front, QStringLiteral("ВК"), 1));
+
+    // The export follows the option in the settings: a school line too long for
+    // its line is fitted, or with "FitLongTexts=0" drawn as it always was.
+    for (const bool fit : {true, false}) {
+        const QString ini = dir.filePath(fit ? "fit.ini" : "asis.ini");
+        QFile longLine(ini);
+        QVERIFY(longLine.open(QIODevice::WriteOnly));
+        longLine.write("[CommonData]\nSchool1=");
+        longLine.write(QStringLiteral("Державному професійно-технічному навчальному закладі").toUtf8());
+        longLine.write(fit ? "\n" : "\n[Settings]\nFitLongTexts=0\n");
+        longLine.close();
+        const QString out = dir.filePath(fit ? "fit.pdf" : "asis.pdf");
+        QCOMPARE(runHeadless({"--export-pdf", out, "--sheet", testDataPath("graduates.xlsx"), "--settings", ini}), 0);
+        const PdfWord *first = findWord(pdfWords(out, 1), QStringLiteral("Державному"), 1);
+        const PdfWord *last = findWord(pdfWords(out, 1), QStringLiteral("закладі"), 1);
+        QVERIFY(first && last);
+        QCOMPARE(first->left >= 4.8 && last->right <= 103.2, fit);
+    }
     QVERIFY(qAbs(findWord(front, QStringLiteral("ВК"), 1)->bottom -
                  BlankLayout::fromFile(testDataPath("layout_links.blf")).y(LineId::Series)) < 0.3);
 }

@@ -187,6 +187,8 @@ void TestApp::commands_data()
                             << -1;
     QTest::newRow("side switch") << "acSideSwitch"
                                  << "Перегорнути додаток" << none << true << 0;
+    QTest::newRow("fit long texts") << "acFitLongTexts"
+                                    << "Вміщати довгі написи" << none << true << 1;
     QTest::newRow("layout settings") << "acBlankSettings"
                                      << "Налаштувати макет бланку..." << none << true << -1;
     QTest::newRow("undo") << "acUndo"

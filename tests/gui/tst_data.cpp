@@ -23,8 +23,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 #include <memory>
 
@@ -148,6 +151,7 @@ private slots:
     // Back-page data commands
     void backDataRoundTrip_data();
     void backDataRoundTrip();
+    void longQualificationWrapsInTheBox();
     void backDataFromAnOldInstallation();
     void backDataReplacesAnEarlierSet();
     void backDataCommandsFollowTheSide();
@@ -291,6 +295,8 @@ void TestData::firstStartAndRestart()
         QVERIFY(w.findChild<QCheckBox *>("cbAutoNext")->isChecked());
         QVERIFY(w.findChild<QCheckBox *>("cbAutoCheckUpdate")->isChecked());
         QVERIFY(!w.action("mDpaAfterSubjects")->isChecked());
+        QVERIFY(w.action("acFitLongTexts")->isChecked());
+        QVERIFY(w.viewState()->tableOptions().fitLongTexts);
 
         w.action("acSharedData")->trigger();
         field<QDateEdit>(w, "dtpBeginDate")->setDate(QDate(2021, 9, 1));
@@ -307,6 +313,8 @@ void TestData::firstStartAndRestart()
         w.document().fonts.setFont(RoleFullName, bigName);
         w.findChild<QCheckBox *>("cbAutoNext")->setChecked(false);
         w.action("mDpaAfterSubjects")->trigger();
+        w.action("acFitLongTexts")->trigger();
+        QVERIFY(!w.viewState()->tableOptions().fitLongTexts);
         w.setLayoutFileName(QStringLiteral("/nowhere/Canon.blf"));
         QVERIFY(w.close());
     }
@@ -326,6 +334,8 @@ void TestData::firstStartAndRestart()
     QCOMPARE(again.document().fonts.font(RoleFullName).pointSize(), 16);
     QVERIFY(!again.findChild<QCheckBox *>("cbAutoNext")->isChecked());
     QVERIFY(again.action("mDpaAfterSubjects")->isChecked());
+    QVERIFY(!again.action("acFitLongTexts")->isChecked());
+    QVERIFY(!again.viewState()->tableOptions().fitLongTexts);
     QCOMPARE(again.layoutFileName(), QStringLiteral("/nowhere/Canon.blf"));
 }
 
@@ -338,6 +348,41 @@ void TestData::backDataRoundTrip_data()
                                  << QStringList({"Кухар", "4 розряду", "кондитер", "", ""});
     QTest::newRow("seven lines") << QStringList({"1", "2", "3", "", "5", "6", "7"}) << 7
                                  << QStringList({"1", "2", "3", "", "5"});
+}
+
+void TestData::longQualificationWrapsInTheBox()
+{
+    const QString typed =
+        QStringLiteral("кваліфікованого робітника з професії слюсар з ремонту колісних транспортних засобів "
+                       "третього розряду; водій автотранспортних засобів категорії С");
+    QTemporaryDir dir;
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.action("acSideSwitch")->trigger();
+    w.action("acSharedData")->trigger();
+    QTest::mouseClick(sharedButton(w, "btnBackSharedData"), Qt::LeftButton);
+    auto *box = field<QPlainTextEdit>(w, "mmQualification");
+    QTRY_VERIFY(box->isVisible());
+    box->setFocus();
+    box->insertPlainText(typed);  // as typed or pasted at the cursor
+    QTest::keyClick(box, Qt::Key_Return);
+    box->insertPlainText(QStringLiteral("водія"));
+
+    // The box wraps at its width instead of scrolling sideways.
+    QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(box->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(box->document()->firstBlock().layout()->lineCount() > 1);
+    // Stored as typed: one line per paragraph, in the group data and in a file.
+    const QStringList paragraphs = {typed, QStringLiteral("водія")};
+    QCOMPARE(w.document().groupData.qualificationLines, paragraphs);
+    FileDialog::setNextFileName(dir.filePath("long.bdf"));
+    w.action("acSaveBackData")->trigger();
+    IniFile file;
+    QVERIFY(file.load(dir.filePath("long.bdf")));
+    QCOMPARE(file.readString(QStringLiteral("mmQualification"), QStringLiteral("Line1")), typed);
+    QCOMPARE(file.readString(QStringLiteral("mmQualification"), QStringLiteral("Line2")), QStringLiteral("водія"));
+    QVERIFY(!file.hasKey("mmQualification", QStringLiteral("Line3")));
 }
 
 void TestData::backDataRoundTrip()

@@ -13,6 +13,7 @@ int CheckCommand::run(QByteArray *json, QString *error) const
         return 2;
     TableOptions table;
     table.attestationAfterSubjects = options.attestationAfterSubjects;
+    table.fitLongTexts = options.fitLongTexts;
     const QVector<Finding> findings = GroupCheck::run(document, table);
     *json = GroupCheck::toJson(findings, rows);
     return GroupCheck::hasError(findings) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace GroupCheck {
 
@@ -134,6 +135,76 @@ void checkRendering(const RenderResult &result, bool backSide, Collector &c)
                     .arg(nameList(overlapping[0] + overlapping[1])));
 }
 
+// Where an overflowing text belongs: the field name the findings use, what a
+// secretary calls it, and whether it is the group's rather than a graduate's.
+struct OverflowPlace
+{
+    const char *field;
+    QString what;
+    bool group;
+};
+
+OverflowPlace placeOf(TextField field)
+{
+    switch (field) {
+    case TextField::Series:
+        return {"series", QStringLiteral("Серія"), false};
+    case TextField::Number:
+        return {"number", QStringLiteral("Номер"), false};
+    case TextField::FullName1:
+    case TextField::FullName2:
+        return {"fullName", QStringLiteral("Прізвище, ім'я та по батькові"), false};
+    case TextField::StudyStart:
+    case TextField::StudyEnd:
+        return {"studyDates", QStringLiteral("Дата навчання"), true};
+    case TextField::School1:
+    case TextField::School2:
+        return {"school", QStringLiteral("Назва навчального закладу"), true};
+    case TextField::Profession1:
+    case TextField::Profession2:
+    case TextField::Profession3:
+        return {"profession", QStringLiteral("Професія"), true};
+    case TextField::Subject:
+        return {"marks", QStringLiteral("Назва предмета"), true};
+    case TextField::Attestation:
+        return {"attestation", QStringLiteral("Назва атестації"), true};
+    case TextField::CommissionDate:
+        return {"qualification", QStringLiteral("Дата рішення комісії"), true};
+    case TextField::Qualification:
+        return {"qualification", QStringLiteral("Кваліфікація"), true};
+    case TextField::CommissionHead:
+        return {"commissionHead", QStringLiteral("Голова комісії"), true};
+    case TextField::Director:
+        return {"director", QStringLiteral("Директор"), true};
+    case TextField::RegistrationNumber:
+        return {"registrationNumber", QStringLiteral("Реєстраційний номер"), false};
+    case TextField::IssueDate:
+        return {"issueDate", QStringLiteral("Дата видачі"), true};
+    }
+    return {"", QString(), true};
+}
+
+// Texts wider than their room even after fitting: of the group's data (group
+// true) or of the graduate's own (group false), each text once.
+void checkOverflows(const RenderResult &result, bool backSide, bool group, Collector &c)
+{
+    QSet<QString> told;
+    for (const TextOverflow &o : result.overflows) {
+        const OverflowPlace place = placeOf(o.field);
+        if (place.group != group || told.contains(o.text))
+            continue;
+        told.insert(o.text);
+        const QString where = o.availableMm <= 0
+            ? QStringLiteral("для нього не лишилося рядка, його не буде надруковано")
+            : QStringLiteral("потрібно %1 мм, а місця %2 мм: на папері він вийде за свою "
+                             "лінію")
+                  .arg(QString::number(o.neededMm, 'f', 1), QString::number(o.availableMm, 'f', 1));
+        c.error(
+            backSide, place.field, "text-overflow",
+            QStringLiteral("%1 %2 не вміщається навіть після стиснення: %3.").arg(place.what, quoted(o.text), where));
+    }
+}
+
 void checkGraduate(const Document &document, int index, const TableOptions &options, Collector &c)
 {
     const Graduate &g = document.graduates.at(index);
@@ -170,7 +241,9 @@ void checkGraduate(const Document &document, int index, const TableOptions &opti
         request.graduate = index;
         request.backSide = backSide;
         request.options = options;
-        checkRendering(BlankRenderer(document).examine(request), backSide, c);
+        const RenderResult result = BlankRenderer(document).examine(request);
+        checkRendering(result, backSide, c);
+        checkOverflows(result, backSide, false, c);
     }
 }
 
@@ -248,6 +321,15 @@ QVector<Finding> run(const Document &document, const TableOptions &options)
     QVector<Finding> out;
     Collector group(out, -1, QString());
     checkGroupData(document, group);
+    // The group's texts, and the subject names, are the same for every graduate: drawn once
+    // for the first graduate (or none) to see what overflows.
+    for (const bool backSide : {Front, Back}) {
+        RenderRequest request;
+        request.graduate = document.graduates.isEmpty() ? -1 : 0;
+        request.backSide = backSide;
+        request.options = options;
+        checkOverflows(BlankRenderer(document).examine(request), backSide, true, group);
+    }
     QVector<Finding> duplicates;
     checkDuplicates(document, duplicates);
     for (int i = 0; i < document.graduates.size(); ++i) {

@@ -151,6 +151,7 @@ void read(const IniFile &ini, Scope scope, GroupData &shared, FieldFonts &fonts,
     options.attestationAfterSubjects = ini.readBool(kSettings, QStringLiteral("DpaAfterSubjects"), false);
     options.autoNext = ini.readBool(kSettings, QStringLiteral("AutoNext"), true);
     options.autoCheckUpdate = ini.readBool(kSettings, QStringLiteral("AutoCheckUpdate"), true);
+    options.fitLongTexts = ini.readBool(kSettings, QStringLiteral("FitLongTexts"), true);
 }
 
 void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const StoreOptions &options)
@@ -180,6 +181,7 @@ void write(IniFile &ini, const GroupData &shared, const FieldFonts &fonts, const
     ini.writeBool(kSettings, QStringLiteral("AutoNext"), options.autoNext);
     ini.writeBool(kSettings, QStringLiteral("AutoCheckUpdate"), options.autoCheckUpdate);
     ini.writeBool(kSettings, QStringLiteral("DpaAfterSubjects"), options.attestationAfterSubjects);
+    ini.writeBool(kSettings, QStringLiteral("FitLongTexts"), options.fitLongTexts);
 }
 
 LoadResult load(Scope scope, GroupData &shared, FieldFonts &fonts, StoreOptions &options, const QStringList &candidates)

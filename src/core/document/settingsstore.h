@@ -6,13 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-// The three options kept with the shared data and the fonts.
+// The options kept with the shared data and the fonts.
 struct StoreOptions
 {
     QString layoutFileName;  // layout file in use, empty for the built-in layout
     bool autoNext = true;
     bool autoCheckUpdate = true;
     bool attestationAfterSubjects = false;
+    bool fitLongTexts = true;
 };
 
 // The per-user settings store "common.dat": an INI text kept encrypted in the

@@ -28,17 +28,22 @@ struct PartSwitches
     bool operator!=(const PartSwitches &o) const { return !(*this == o); }
 };
 
-// Options of the table of subjects (the preview's context menu).
+// How the data are set: the options of the table of subjects (the preview's
+// context menu) and the fitting of long texts.
 struct TableOptions
 {
     bool useExtraBottomRow = false;
     bool useExtraTopRow = false;
     bool attestationAfterSubjects = false;
+    // Long texts are condensed or set smaller, long subject names broken into
+    // rows and the qualification wrapped to the blank's lines. Off: every text
+    // is drawn as it is (overflows are still reported).
+    bool fitLongTexts = true;
 
     bool operator==(const TableOptions &o) const
     {
         return useExtraBottomRow == o.useExtraBottomRow && useExtraTopRow == o.useExtraTopRow &&
-            attestationAfterSubjects == o.attestationAfterSubjects;
+            attestationAfterSubjects == o.attestationAfterSubjects && fitLongTexts == o.fitLongTexts;
     }
     bool operator!=(const TableOptions &o) const { return !(*this == o); }
 };

@@ -116,6 +116,7 @@ int ExportCommand::run(QString *error) const
     PdfExport exporter;
     exporter.side = side;
     exporter.options.attestationAfterSubjects = options.attestationAfterSubjects;
+    exporter.options.fitLongTexts = options.fitLongTexts;
     for (int i = 0; i < model.graduates.size(); ++i)
         exporter.graduates << i;
     return exporter.write(model, outputPath, error) ? 0 : 1;

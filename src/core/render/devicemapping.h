@@ -75,6 +75,9 @@ public:
     // Printer only.
     const PrinterMetrics &printer() const { return m_metrics; }
 
+    // Device units per millimetre across the paper, to give widths in mm.
+    double unitsPerMmX() const { return m_printer ? m_metrics.dpiX / 25.4 : double(m_scale); }
+
     // Pixels per inch at which point sizes become device pixels.
     int resolutionY() const { return m_printer ? m_metrics.dpiY : m_screenResolution; }
 

@@ -1,6 +1,7 @@
 #include "primitives.h"
 
 #include "core/render/drawsurface.h"
+#include "core/render/textfit.h"
 #include "core/util/numbers.h"
 
 #include <QFont>
@@ -82,6 +83,26 @@ void applyFieldFont(DrawSurface &surface, const QFont &font)
     surface.setTextColor(Qt::black);
     if (surface.kind() == SurfaceKind::PreviewData)
         surface.setFontHeight(scaledFontHeight(surface.fontHeight(), surface.mapping().zoomFactor()));
+}
+
+int applyFittedFont(DrawSurface &surface, const QFont &fieldFont, const QString &text, int room)
+{
+    applyFieldFont(surface, fieldFont);
+    const int natural = surface.textWidth(text);
+    if (natural <= room)
+        return natural;
+    // A font given in pixels has no point size to step down from: it is only condensed.
+    const double points = qMax(0.0, fieldFont.pointSizeF());
+    const TextFit::Setting setting = TextFit::choose(points, room, [&](int stretch, double size) {
+        applyFieldFont(surface, TextFit::fontAt(fieldFont, stretch, size));
+        return surface.textWidth(text);
+    });
+    if (!setting.fits) {
+        applyFieldFont(surface, fieldFont);
+        return natural;
+    }
+    applyFieldFont(surface, TextFit::fontAt(fieldFont, setting.stretch, setting.pointSize));
+    return surface.textWidth(text);
 }
 
 int scaledFontHeight(int height, float zoom)

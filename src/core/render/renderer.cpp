@@ -4,6 +4,7 @@
 #include "core/document/vocabulary.h"
 #include "core/render/drawsurface.h"
 #include "core/render/primitives.h"
+#include "core/render/textfit.h"
 #include "core/util/numbers.h"
 
 #include <QFont>
@@ -36,6 +37,113 @@ QString twoDigitYear(const QDate &d)
     return d.toString(QStringLiteral("yy"));
 }
 
+// Sets single-line texts, each in the room its line gives it: from where the
+// text starts to the line's end, never past the paper's edge or over the fold
+// between the two pages of a side. With fitting on, a wider text is fitted;
+// whatever stays wider is reported.
+class FieldWriter
+{
+public:
+    FieldWriter(DrawSurface &surface, const BlankLayout &layout, bool fit, QVector<TextOverflow> *overflows)
+        : m_surface(surface), m_layout(layout), m_fit(fit), m_overflows(overflows)
+    {
+    }
+
+    bool fits() const { return m_fit; }
+    const QFont &font() const { return m_font; }
+    DrawSurface &surface() { return m_surface; }
+
+    void setFont(const QFont &font)
+    {
+        m_font = font;
+        applyFieldFont(m_surface, font);
+    }
+
+    // Left-aligned from x to rightMm.
+    void left(TextField field, int x, double rightMm, const QString &text, double y, int item = -1)
+    {
+        prepare(field, item, text, roomFrom(x, rightMm));
+        drawTextMm(m_surface, x, text, y);
+        restoreFont();
+    }
+    void left(TextField field, LineId line, int offset, const QString &text, int item = -1)
+    {
+        const LinePos &pos = m_layout[line];
+        left(field, pos.x + offset, pos.x + pos.length, text, pos.y, item);
+    }
+
+    // Centred on centre, inside the stretch from leftMm to rightMm.
+    void centred(TextField field, int centre, double leftMm, double rightMm, const QString &text, double y)
+    {
+        const double half = qMin(centre - qMax(leftMm, pageLeft(centre)), qMin(rightMm, pageRight(centre)) - centre);
+        prepare(field, -1, text, qMax(0, int(2 * half * m_surface.mapping().unitsPerMmX())));
+        drawCentredTextMm(m_surface, centre, text, y);
+        restoreFont();
+    }
+    void centred(TextField field, LineId line, int centre, const QString &text, double y)
+    {
+        const LinePos &pos = m_layout[line];
+        centred(field, centre, pos.x, pos.x + pos.length, text, y);
+    }
+
+    void inSegment(TextField field, const Segment &segment, const QString &text)
+    {
+        const double centre = segment.x + segment.length / 2.0;
+        const double half = qMin(centre - qMax(double(segment.x), pageLeft(centre)),
+                                 qMin(double(segment.x + segment.length), pageRight(centre)) - centre);
+        prepare(field, -1, text, qMax(0, int(2 * half * m_surface.mapping().unitsPerMmX())));
+        textInSegment(m_surface, segment, text);
+        restoreFont();
+    }
+
+    // Device units from x to rightMm, cut at the edge of x's page.
+    int roomFrom(int x, double rightMm) const
+    {
+        const DeviceMapping &m = m_surface.mapping();
+        return qMax(0, m.x(qMin(rightMm, pageRight(x))) - m.x(x));
+    }
+    int width(const QString &text) const { return m_surface.textWidth(text); }
+
+    // A text that had no room at all and was left out.
+    void reportLeftOut(TextField field, int item, const QString &text)
+    {
+        if (m_overflows)
+            m_overflows->append({field, item, text, width(text) / m_surface.mapping().unitsPerMmX(), 0});
+    }
+
+private:
+    double fold() const { return m_layout.pageWidth / 2.0; }
+    double pageLeft(double x) const { return x < fold() ? 0.0 : fold(); }
+    double pageRight(double x) const { return x < fold() ? fold() : double(m_layout.pageWidth); }
+
+    void prepare(TextField field, int item, const QString &text, int room)
+    {
+        int needed = width(text);
+        if (needed > room && m_fit) {
+            needed = applyFittedFont(m_surface, m_font, text, room);
+            m_fontChanged = true;
+        }
+        if (needed > room && m_overflows) {
+            const double perMm = m_surface.mapping().unitsPerMmX();
+            m_overflows->append({field, item, text, needed / perMm, room / perMm});
+        }
+    }
+    // The next text starts from the field font again.
+    void restoreFont()
+    {
+        if (m_fontChanged)
+            applyFieldFont(m_surface, m_font);
+        m_fontChanged = false;
+    }
+
+    DrawSurface &m_surface;
+    const BlankLayout &m_layout;
+    const bool m_fit;
+    QVector<TextOverflow> *m_overflows;
+    QFont m_font;
+    bool m_fontChanged = false;
+};
+
 // Where the table of subjects is being written.
 struct TableState
 {
@@ -62,16 +170,18 @@ struct DrawnRow
 class FrontTable
 {
 public:
-    FrontTable(DrawSurface &surface, const Document &model, const TableOptions &options, const Graduate &graduate)
-        : m_surface(surface), m_document(model), m_options(options), m_graduate(graduate), m_layout(model.layout),
-          m_female(isFemale(graduate.gender))
+    FrontTable(FieldWriter &writer, const Document &model, const TableOptions &options, const Graduate &graduate)
+        : m_writer(writer), m_surface(writer.surface()), m_document(model), m_options(options), m_graduate(graduate),
+          m_layout(model.layout), m_female(isFemale(graduate.gender))
     {
     }
 
     // Draws entries from start on, up to the row limit; names broken at "*"
-    // take a row per piece, on the left page at the cost of its limit.
+    // (typed, or where a long name must break) take a row per piece, on the
+    // left page at the cost of its limit.
     bool rowRun(int start, int limit, RunKind kind)
     {
+        const TextField field = kind == RunKind::Attestation ? TextField::Attestation : TextField::Subject;
         const QStringList &names = kind == RunKind::Attestation ? m_document.attestationNames : m_document.subjectNames;
         const QStringList &values = kind == RunKind::Attestation ? m_graduate.attestationResults : m_graduate.marks;
         int skipped = 0;
@@ -84,12 +194,12 @@ public:
             // A broken attestation name ends on the last line of the right page.
             m_table.cursor = m_layout.y(L::RightLastRow);
             if (!m_document.attestationNames.isEmpty())
-                m_table.cursor -= m_document.attestationNames.constFirst().count(QLatin1Char('*')) * rightPitch();
+                m_table.cursor -= rows(m_document.attestationNames.constFirst()).count(QLatin1Char('*')) * rightPitch();
         }
         while (i <= limit + skipped && i < names.size() && i < values.size()) {
-            QString name = names.at(i);
+            QString name = rows(names.at(i));
             const DrawnRow row {0, kind != RunKind::LeftPage, kind == RunKind::Attestation, i,
-                                QString(name).replace(QLatin1Char('*'), QLatin1Char(' ')).simplified()};
+                                QString(names.at(i)).replace(QLatin1Char('*'), QLatin1Char(' ')).simplified()};
             QString word = m_document.vocabulary.markWord(values.at(i));
             if (kind != RunKind::Attestation && word.isEmpty())
                 word = values.at(i);  // a mark the vocabulary does not know is printed as written
@@ -103,14 +213,14 @@ public:
             word = Vocabulary::withGenderEnding(word, m_female);
             int star;
             while ((star = name.indexOf(QLatin1Char('*'))) >= 0) {
-                drawTextMm(m_surface, m_table.subjX + 1, name.left(star), m_table.cursor);
+                m_writer.left(field, m_table.subjX + 1, m_table.markX, name.left(star), m_table.cursor, i);
                 m_rows << DrawnRow {m_table.cursor, row.rightPage, row.attestation, row.entry, row.name};
                 name = name.mid(star + 1);
                 m_table.cursor += m_table.pitch;
                 if (kind == RunKind::LeftPage)
                     --limit;
             }
-            drawTextMm(m_surface, m_table.subjX + 1, name, m_table.cursor);
+            m_writer.left(field, m_table.subjX + 1, m_table.markX, name, m_table.cursor, i);
             drawTextMm(m_surface, m_table.markX + 1, word, m_table.cursor);
             m_rows << DrawnRow {m_table.cursor, row.rightPage, row.attestation, row.entry, row.name};
             drawn = true;
@@ -122,7 +232,7 @@ public:
     }
 
     // The attestation results typed by hand: a block of rows ending on the
-    // right page'm_surface last line (or starting after the last subject).
+    // right page's last line (or starting after the last subject).
     bool freeAttestationLines()
     {
         const int n = m_graduate.attestationResults.size();
@@ -145,7 +255,7 @@ public:
     void draw(RenderResult *result)
     {
         AttestationEntry *state = &result->attestation;
-        applyFieldFont(m_surface, m_document.fonts.font(RoleSubjectMark));
+        m_writer.setFont(m_document.fonts.font(RoleSubjectMark));
 
         m_table.pitch = leftPitch();
         m_table.subjX = m_layout.x(L::LeftFirstSubject);
@@ -206,9 +316,20 @@ private:
         return found;
     }
 
+    // The name as rows of the current page's subject column: broken at "*",
+    // and with fitting on also where it must break to fit.
+    QString rows(const QString &name) const
+    {
+        if (!m_writer.fits())
+            return name;
+        return TextFit::breakAtSpaces(name, m_writer.roomFrom(m_table.subjX + 1, m_table.markX),
+                                      [this](const QString &text) { return m_writer.width(text); });
+    }
+
     double leftPitch() const { return (m_layout.y(L::LeftLastRow) - m_layout.y(L::LeftFirstSubject)) / 7; }
     double rightPitch() const { return (m_layout.y(L::RightLastRow) - m_layout.y(L::RightFirstSubject)) / 22; }
 
+    FieldWriter &m_writer;
     DrawSurface &m_surface;
     const Document &m_document;
     const TableOptions &m_options;
@@ -229,53 +350,60 @@ void setImitationFont(DrawSurface &s, float zoom, int heightAtZoom1)
     s.setPenColor(QColor(192, 192, 192));
 }
 
-void drawFrontGroupData(DrawSurface &s, const Document &m, const PartSwitches &parts)
+void drawFrontGroupData(FieldWriter &w, const Document &m, const PartSwitches &parts)
 {
     const BlankLayout &lay = m.layout;
     const GroupData &d = m.groupData;
     if (parts.school) {
-        applyFieldFont(s, smallBold());
-        textInSegment(s, lay.segment(L::StudyStartDay), twoDigitDay(d.studyStart));
-        drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyStart.month()),
-                   lay.y(L::StudyStartDay));
-        drawTextMm(s, lay.x(L::StudyStartYear) + 1, twoDigitYear(d.studyStart), lay.y(L::StudyStartYear));
-        textInSegment(s, lay.segment(L::StudyEndDay), twoDigitDay(d.studyEnd));
-        drawTextMm(s, lay.x(L::StudyStartMonth) + 2, m.vocabulary.monthName(d.studyEnd.month()), lay.y(L::StudyEndDay));
-        drawTextMm(s, lay.x(L::StudyStartYear) + 1, twoDigitYear(d.studyEnd), lay.y(L::StudyEndDay));
+        w.setFont(smallBold());
+        const LinePos &month = lay[L::StudyStartMonth];
+        const LinePos &year = lay[L::StudyStartYear];
+        // The end date takes the columns of the start date's month and year.
+        const auto writeDate = [&](TextField field, const QDate &date, LineId dayLine, double yearY) {
+            w.inSegment(field, lay.segment(dayLine), twoDigitDay(date));
+            w.left(field, month.x + 2, month.x + month.length, m.vocabulary.monthName(date.month()), lay.y(dayLine));
+            w.left(field, year.x + 1, year.x + year.length, twoDigitYear(date), yearY);
+        };
+        writeDate(TextField::StudyStart, d.studyStart, L::StudyStartDay, year.y);
+        writeDate(TextField::StudyEnd, d.studyEnd, L::StudyEndDay, lay.y(L::StudyEndDay));
 
-        applyFieldFont(s, m.fonts.font(RoleSchool));
-        drawCentredTextMm(s, lay.centreXmm, d.schoolLine1, lay.y(L::School1));
-        drawCentredTextMm(s, lay.centreXmm, d.schoolLine2, lay.y(L::School2));
+        w.setFont(m.fonts.font(RoleSchool));
+        w.centred(TextField::School1, L::School1, lay.centreXmm, d.schoolLine1, lay.y(L::School1));
+        w.centred(TextField::School2, L::School2, lay.centreXmm, d.schoolLine2, lay.y(L::School2));
     }
     if (parts.profession) {
-        applyFieldFont(s, m.fonts.font(RoleProfession));
-        drawTextMm(s, lay.x(L::Profession1) + 1, d.professionLine1, lay.y(L::Profession1));
-        drawTextMm(s, lay.x(L::Profession3), d.professionLine2, (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
-        drawTextMm(s, lay.x(L::Profession3), d.professionLine3, lay.y(L::Profession3));
+        w.setFont(m.fonts.font(RoleProfession));
+        const LinePos &lower = lay[L::Profession3];
+        w.left(TextField::Profession1, L::Profession1, 1, d.professionLine1);
+        // The middle line has no layout line of its own: it is ruled like the lower one.
+        w.left(TextField::Profession2, lower.x, lower.x + lower.length, d.professionLine2,
+               (lay.y(L::Profession1) + lay.y(L::Profession3)) / 2);
+        w.left(TextField::Profession3, L::Profession3, 0, d.professionLine3);
     }
 }
 
 RenderResult drawFrontData(DrawSurface &s, const Document &m, const RenderRequest &request)
 {
     RenderResult result;
+    FieldWriter w(s, m.layout, request.options.fitLongTexts, &result.overflows);
     const PartSwitches &parts = request.parts;
-    drawFrontGroupData(s, m, parts);
+    drawFrontGroupData(w, m, parts);
     const Graduate *graduate = m.graduate(request.graduate);
     if (!graduate)
         return result;
     const BlankLayout &lay = m.layout;
 
     if (parts.seriesAndNumber) {
-        applyFieldFont(s, m.fonts.font(RoleSeriesNumber));
-        drawTextMm(s, lay.x(L::Series) + 1, graduate->series, lay.y(L::Series));
-        drawTextMm(s, lay.x(L::Number) + 3, graduate->number, lay.y(L::Number));
+        w.setFont(m.fonts.font(RoleSeriesNumber));
+        w.left(TextField::Series, L::Series, 1, graduate->series);
+        w.left(TextField::Number, L::Number, 3, graduate->number);
     }
     const QFont &fio = m.fonts.font(RoleFullName);
-    applyFieldFont(s, fio);
+    w.setFont(fio);
     if (parts.fullName) {
         const NameLines name = splitFullName(graduate->fullName);
-        drawCentredTextMm(s, lay.centreXmm, name.line1, lay.y(L::FullName1));
-        drawCentredTextMm(s, lay.centreXmm, name.line2, lay.y(L::FullName2));
+        w.centred(TextField::FullName1, L::FullName1, lay.centreXmm, name.line1, lay.y(L::FullName1));
+        w.centred(TextField::FullName2, L::FullName2, lay.centreXmm, name.line2, lay.y(L::FullName2));
         applyFieldFont(s, smallBold(fio.family()));
         const bool female = isFemale(graduate->gender);
         drawTextMm(s, lay.x(L::TopGenderEnding) + 1, topGenderEnding(female), lay.y(L::TopGenderEnding));
@@ -283,40 +411,82 @@ RenderResult drawFrontData(DrawSurface &s, const Document &m, const RenderReques
     }
     if (parts.marks) {
         result.tableDrawn = true;
-        FrontTable(s, m, request.options, *graduate).draw(&result);
+        FrontTable(w, m, request.options, *graduate).draw(&result);
         if (result.attestation != AttestationEntry::NotApplicable)
             result.hint = AttestationEntryHint;
     }
     return result;
 }
 
-void drawBackData(DrawSurface &s, const Document &m, const RenderRequest &request)
+// The qualification on the blank's lines: the first on its own short line,
+// the others one row apart from the fourth line's X. With fitting on, the
+// typed paragraphs are wrapped to those lines; when they need more lines than
+// the blank has, the whole text is condensed, then set smaller, as a single
+// line would be, until it takes no more.
+void drawQualification(FieldWriter &w, const BlankLayout &lay, const QStringList &paragraphs)
 {
+    constexpr int Rows = 5;
+    const double pitch = (lay.y(L::Qualification4) - lay.y(L::Qualification1)) / 3;
+    const LinePos &first = lay[L::Qualification1];
+    const LinePos &others = lay[L::Qualification4];
+    const auto x = [&](int row) { return row == 0 ? first.x + 1 : others.x + 1; };
+    const auto right = [&](int row) { return row == 0 ? first.x + first.length : others.x + others.length; };
+    const auto wrapped = [&] {
+        return TextFit::wrapParagraphs(
+            paragraphs, [&](int row) { return w.roomFrom(x(row), right(row)); },
+            [&w](const QString &text) { return w.width(text); });
+    };
+    const QFont fieldFont = w.font();
+    QStringList lines = paragraphs;
+    if (w.fits()) {
+        lines = wrapped();
+        if (lines.size() > Rows) {
+            const TextFit::Setting setting =
+                TextFit::choose(qMax(0.0, fieldFont.pointSizeF()), Rows, [&](int stretch, double size) {
+                    w.setFont(TextFit::fontAt(fieldFont, stretch, size));
+                    return int(wrapped().size());
+                });
+            w.setFont(setting.fits ? TextFit::fontAt(fieldFont, setting.stretch, setting.pointSize) : fieldFont);
+            lines = wrapped();
+        }
+    }
+    for (int row = 0; row < Rows; ++row)
+        w.left(TextField::Qualification, x(row), right(row), lines.value(row), first.y + row * pitch, row);
+    for (int row = Rows; row < lines.size(); ++row) {
+        if (!lines.at(row).isEmpty())
+            w.reportLeftOut(TextField::Qualification, row, lines.at(row));
+    }
+    if (w.font() != fieldFont)
+        w.setFont(fieldFont);
+}
+
+RenderResult drawBackData(DrawSurface &s, const Document &m, const RenderRequest &request)
+{
+    RenderResult result;
+    FieldWriter w(s, m.layout, request.options.fitLongTexts, &result.overflows);
     const PartSwitches &parts = request.parts;
     const BlankLayout &lay = m.layout;
     const GroupData &d = m.groupData;
-    applyFieldFont(s, m.fonts.font(RoleBackSide));
+    w.setFont(m.fonts.font(RoleBackSide));
     if (parts.qualification) {
-        textInSegment(s, lay.segment(L::CommissionDay), twoDigitDay(d.commissionDecisionDate));
-        textInSegment(s, lay.segment(L::CommissionMonth), m.vocabulary.monthName(d.commissionDecisionDate.month()));
-        drawTextMm(s, lay.x(L::CommissionYear) + 1, twoDigitYear(d.commissionDecisionDate), lay.y(L::CommissionYear));
-        const double q = (lay.y(L::Qualification4) - lay.y(L::Qualification1)) / 3;
-        drawTextMm(s, lay.x(L::Qualification1) + 1, d.qualificationLines.value(0), lay.y(L::Qualification1));
-        for (int k = 1; k <= 4; ++k)
-            drawTextMm(s, lay.x(L::Qualification4) + 1, d.qualificationLines.value(k),
-                       lay.y(L::Qualification1) + k * q);
+        w.inSegment(TextField::CommissionDate, lay.segment(L::CommissionDay), twoDigitDay(d.commissionDecisionDate));
+        w.inSegment(TextField::CommissionDate, lay.segment(L::CommissionMonth),
+                    m.vocabulary.monthName(d.commissionDecisionDate.month()));
+        w.left(TextField::CommissionDate, L::CommissionYear, 1, twoDigitYear(d.commissionDecisionDate));
+        drawQualification(w, lay, d.qualificationLines);
     }
     if (parts.signatories) {
-        drawTextMm(s, lay.x(L::CommissionHead) + 1, d.commissionHead, lay.y(L::CommissionHead));
-        drawTextMm(s, lay.x(L::Director) + 1, d.director, lay.y(L::Director));
+        w.left(TextField::CommissionHead, L::CommissionHead, 1, d.commissionHead);
+        w.left(TextField::Director, L::Director, 1, d.director);
     }
     if (parts.issueDateAndRegistration) {
         if (const Graduate *graduate = m.graduate(request.graduate))
-            drawTextMm(s, lay.x(L::RegistrationNumber) + 1, graduate->registrationNumber, lay.y(L::RegistrationNumber));
-        textInSegment(s, lay.segment(L::IssueDay), twoDigitDay(d.issueDate));
-        textInSegment(s, lay.segment(L::IssueMonth), m.vocabulary.monthName(d.issueDate.month()));
-        drawTextMm(s, lay.x(L::IssueYear) + 1, twoDigitYear(d.issueDate), lay.y(L::IssueYear));
+            w.left(TextField::RegistrationNumber, L::RegistrationNumber, 1, graduate->registrationNumber);
+        w.inSegment(TextField::IssueDate, lay.segment(L::IssueDay), twoDigitDay(d.issueDate));
+        w.inSegment(TextField::IssueDate, lay.segment(L::IssueMonth), m.vocabulary.monthName(d.issueDate.month()));
+        w.left(TextField::IssueDate, L::IssueYear, 1, twoDigitYear(d.issueDate));
     }
+    return result;
 }
 
 QPoint drawFrontBlank(DrawSurface &s, const Document &m)
@@ -405,11 +575,18 @@ void drawBackBlank(DrawSurface &s, const Document &m)
 
 RenderResult BlankRenderer::drawData(DrawSurface &surface, const RenderRequest &request) const
 {
-    if (request.backSide) {
-        drawBackData(surface, m_document, request);
-        return {};
-    }
+    if (request.backSide)
+        return drawBackData(surface, m_document, request);
     return drawFrontData(surface, m_document, request);
+}
+
+void BlankRenderer::drawSchoolLine(DrawSurface &surface, LineId line, const QString &text,
+                                   const TableOptions &options) const
+{
+    const BlankLayout &lay = m_document.layout;
+    FieldWriter w(surface, lay, options.fitLongTexts, nullptr);
+    w.setFont(m_document.fonts.font(RoleSchool));
+    w.centred(line == L::School1 ? TextField::School1 : TextField::School2, line, lay.centreXmm, text, lay.y(line));
 }
 
 RenderResult BlankRenderer::examine(const RenderRequest &request) const

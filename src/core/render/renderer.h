@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/document/viewstate.h"
+#include "core/layout/blanklayout.h"
 
 #include <QPoint>
 #include <QString>
@@ -41,6 +42,44 @@ struct RenderRequest
     TableOptions options;
 };
 
+// The texts that are given a room on the blank, as overflows name them.
+enum class TextField {
+    Series,
+    Number,
+    FullName1,
+    FullName2,
+    StudyStart,  // a part of the date: day, month or year
+    StudyEnd,
+    School1,
+    School2,
+    Profession1,
+    Profession2,
+    Profession3,
+    Subject,      // a subject name, or one row of a broken one
+    Attestation,  // an attestation name drawn as a row of the table
+    CommissionDate,
+    Qualification,  // one printed line of the qualification
+    CommissionHead,
+    Director,
+    RegistrationNumber,
+    IssueDate,
+};
+
+// A text wider than its room even after fitting (with fitting off: as set).
+// It was drawn as it is, so on paper it runs past its line, over the fold or
+// off the page; or, with no room at all, it was not drawn.
+struct TextOverflow
+{
+    TextField field = TextField::Series;
+    // Subject: the index into the document's subject names; Attestation: into
+    // the attestation names; Qualification: the printed line, 0 being the one
+    // on the qualification's first line. Otherwise -1.
+    int item = -1;
+    QString text;
+    double neededMm = 0;     // the text's width as drawn
+    double availableMm = 0;  // its room; 0 when no line was left for it (not drawn)
+};
+
 // What the drawing found, for the views that follow it.
 struct RenderResult
 {
@@ -49,6 +88,9 @@ struct RenderResult
     QString hint;  // a tooltip for the preview, empty when nothing is to be typed
     // Entries of the table that would not be printed where they belong, each once.
     QVector<TableProblem> tableProblems;
+    // Texts that do not fit, in the order drawn. Measured on the surface drawn
+    // on; examine() measures as a printer does.
+    QVector<TextOverflow> overflows;
 };
 
 // Draws the supplement at the layout's places on any surface: the preview's
@@ -64,6 +106,10 @@ public:
     // What drawing the data would find, without a device: asked before a
     // print job, so the answer never depends on what the preview drew last.
     RenderResult examine(const RenderRequest &request) const;
+
+    // One school line as the data layer sets it, for the preview while the
+    // line is being typed (line is School1 or School2).
+    void drawSchoolLine(DrawSurface &surface, LineId line, const QString &text, const TableOptions &options) const;
 
     // The grey picture of the pre-printed blank, for the preview only: it
     // never goes on paper. The front returns where the attestation entry

@@ -60,6 +60,13 @@ MainActions::MainActions(QWidget *window, const QString &productName) : QObject(
          QStringLiteral("Переключення до розвороту з оцінками<br>або до задньої сторони додатку"), viewPage,
          "side-switch");
     checkable(switchSide, false);
+    make(fitLongTexts, "acFitLongTexts", QStringLiteral("Вміщати довгі написи"),
+         QStringLiteral("<b>Вміщати довгі написи</b><p><p>Задовгий напис стискається, а за потреби<br>"
+                        "друкується меншим шрифтом (до 8 пт), щоб не вийти за свою лінію.<br>"
+                        "Довга назва предмета переноситься на наступний рядок,<br>"
+                        "кваліфікація розбивається на рядки бланка."),
+         viewPage, "fonts");
+    checkable(fitLongTexts, true);
 
     make(layoutSettings, "acBlankSettings", QStringLiteral("Налаштувати макет бланку..."),
          QStringLiteral("<b>Відкриття діалогового вікна для налаштування макету бланку...</b><p><p>У цьому вікні "

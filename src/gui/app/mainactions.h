@@ -27,6 +27,7 @@ public:
     // View.
     QAction *showBlank = nullptr;
     QAction *switchSide = nullptr;
+    QAction *fitLongTexts = nullptr;
     QAction *useExtraBottomRow = nullptr;
     QAction *useExtraTopRow = nullptr;
     QAction *attestationAfterSubjects = nullptr;

@@ -248,6 +248,7 @@ void MainWindow::connectActions()
         {m_actions->useExtraBottomRow, &TableOptions::useExtraBottomRow},
         {m_actions->useExtraTopRow, &TableOptions::useExtraTopRow},
         {m_actions->attestationAfterSubjects, &TableOptions::attestationAfterSubjects},
+        {m_actions->fitLongTexts, &TableOptions::fitLongTexts},
     };
     for (const auto &[action, field] : tableOptions) {
         connect(action, &QAction::toggled, m_view, [this, field = field](bool on) {
@@ -258,8 +259,8 @@ void MainWindow::connectActions()
         connect(m_view, &ViewState::tableOptionsChanged, action,
                 [action = action, field = field](const TableOptions &options) { action->setChecked(options.*field); });
     }
-    connect(m_actions->attestationAfterSubjects, &QAction::triggered, this,
-            [this] { runGuarded([this] { saveStore(); }); });
+    for (QAction *kept : {m_actions->attestationAfterSubjects, m_actions->fitLongTexts})
+        connect(kept, &QAction::triggered, this, [this] { runGuarded([this] { saveStore(); }); });
     connect(m_actions->switchSide, &QAction::toggled, m_view, &ViewState::setBackSide);
     connect(m_view, &ViewState::backSideChanged, this, [this](bool back) {
         m_actions->switchSide->setChecked(back);
@@ -319,6 +320,8 @@ void MainWindow::createRibbon()
     QHBoxLayout *viewPage = page("tshView", QStringLiteral("Вигляд"));
     viewPage->addWidget(new RibbonButton(m_actions->showBlank));
     viewPage->addWidget(new RibbonButton(m_actions->switchSide));
+    viewPage->addWidget(ribbonDivider(nullptr));
+    viewPage->addWidget(new RibbonButton(m_actions->fitLongTexts));
     viewPage->addStretch();
 
     QHBoxLayout *layoutPage = page("tshMaket", QStringLiteral("Макет"));
@@ -1105,6 +1108,7 @@ StoreOptions MainWindow::storeOptions() const
     options.autoNext = m_printController->autoAdvance();
     options.autoCheckUpdate = m_autoUpdateCheckBox->isChecked();
     options.attestationAfterSubjects = m_view->tableOptions().attestationAfterSubjects;
+    options.fitLongTexts = m_view->tableOptions().fitLongTexts;
     return options;
 }
 
@@ -1119,6 +1123,7 @@ void MainWindow::loadStore()
     m_storeLoaded = true;
     TableOptions table = m_view->tableOptions();
     table.attestationAfterSubjects = options.attestationAfterSubjects;
+    table.fitLongTexts = options.fitLongTexts;
     m_view->setTableOptions(table);
     m_autoAdvanceBox->setChecked(options.autoNext);
     m_autoUpdateCheckBox->setChecked(options.autoCheckUpdate);

@@ -376,8 +376,7 @@ void PreviewView::drawTypedSchoolLine(LineId line, const QString &previous, cons
         PainterSurface surface(painter, SurfaceKind::PreviewData, deviceMapping());
         surface.setFont(m_dataLayerFont);
         eraseTextMm(surface, layout.centreXmm, previous, y);
-        applyFieldFont(surface, m_document.fonts.font(RoleSchool));
-        drawCentredTextMm(surface, layout.centreXmm, text, y);
+        BlankRenderer(m_document).drawSchoolLine(surface, line, text, m_view->tableOptions());
         applyFieldFont(surface, m_document.fonts.font(RoleProfession));
         m_dataLayerFont = surface.font();
     }

@@ -63,6 +63,7 @@ int PrintCommand::run(QTextStream &log, QString *error) const
     // Nothing goes on paper that the check of the group finds wrong, unless forced.
     TableOptions table;
     table.attestationAfterSubjects = options.attestationAfterSubjects;
+    table.fitLongTexts = options.fitLongTexts;
     QVector<Finding> errors;
     for (const Finding &f : GroupCheck::concerning(GroupCheck::run(model, table), -1, backSide, PartSwitches(), true)) {
         if (f.isError() && (f.graduate < 0 || (f.graduate + 1 >= from && f.graduate + 1 <= to)))
@@ -121,6 +122,7 @@ int PrintCommand::run(QTextStream &log, QString *error) const
     RenderRequest request;
     request.backSide = backSide;
     request.options.attestationAfterSubjects = options.attestationAfterSubjects;
+    request.options.fitLongTexts = options.fitLongTexts;
     const QString side = backSide ? QStringLiteral("с. 1-4") : QStringLiteral("с. 2-3");
     for (int row = from; row <= to; ++row) {
         const Graduate &g = model.graduates.at(row - 1);

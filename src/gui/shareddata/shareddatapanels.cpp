@@ -206,7 +206,9 @@ BackSharedDataPanel::BackSharedDataPanel(QWidget *parent) : QFrame(parent)
 
     m_qualification = new QPlainTextEdit(this);
     m_qualification->setObjectName(QStringLiteral("mmQualification"));
-    m_qualification->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long text wraps at the box's width as it is typed; each typed paragraph
+    // stays one stored line, and the blank's lines are filled when it is drawn.
+    m_qualification->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_qualification->setFixedHeight(110);
     m_commissionHead = edit("edGolova", this);
     m_director = edit("edDirector", this);

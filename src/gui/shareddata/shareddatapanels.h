@@ -73,8 +73,8 @@ class BackSharedDataPanel : public QFrame
 public:
     explicit BackSharedDataPanel(QWidget *parent = nullptr);
 
-    // One line of the qualification per text line; long lines are not wrapped,
-    // so what the user sees as a line is a printed line.
+    // One line of the qualification per typed paragraph, as it is stored; the
+    // box wraps a long one at its width, the blank at the width of its lines.
     QStringList qualificationLines() const;
     QString commissionHead() const;
     QString director() const;
