@@ -1,5 +1,6 @@
 #include "guitest.h"
 
+#include "core/document/backdatafile.h"
 #include "gui/app/helptexts.h"
 #include "gui/app/mainwindow.h"
 #include "gui/app/progresspanel.h"
@@ -66,6 +67,7 @@ private slots:
     void ribbonPageChangeClosesPartialPrint();
     void classifyDroppedFile_data();
     void classifyDroppedFile();
+    void backDataFileOpens();
     void droppedFiles_data();
     void droppedFiles();
     void waitPanel();
@@ -368,6 +370,7 @@ void TestApp::classifyDroppedFile_data()
     QTest::newRow("ods") << "a.ods" << int(DroppedFileKind::Workbook);
     QTest::newRow("blf") << "a.blf" << int(DroppedFileKind::Layout);
     QTest::newRow("BLF in capitals") << "a.BLF" << int(DroppedFileKind::Refused);
+    QTest::newRow("bdf") << "a.bdf" << int(DroppedFileKind::BackData);
     QTest::newRow("text") << "a.txt" << int(DroppedFileKind::Refused);
     QTest::newRow("folder") << "folder.xlsx/" << int(DroppedFileKind::Ignored);
     QTest::newRow("missing") << "<missing>" << int(DroppedFileKind::Ignored);
@@ -384,6 +387,27 @@ void TestApp::classifyDroppedFile()
     else if (name != QLatin1String("<missing>"))
         touch(path);
     QCOMPARE(int(::classifyDroppedFile(path)), kind);
+}
+
+void TestApp::backDataFileOpens()
+{
+    // What the file manager hands over when a back-page data file is double-clicked.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("група 31.bdf"));
+    BackPageData values;
+    values.qualificationLines = {QStringLiteral("кваліфікованого робітника з професії муляр")};
+    values.commissionHead = QStringLiteral("Бондар О. П.");
+    values.director = QStringLiteral("Коваль І. І.");
+    QVERIFY(BackDataFile::write(path, values));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    MessageBox::clearShown();
+    w->openFile(path);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(w->viewState()->backSide());
+    QCOMPARE(w->document().groupData.commissionHead, values.commissionHead);
+    QCOMPARE(w->document().groupData.director, values.director);
+    QCOMPARE(w->document().groupData.qualificationLines.value(0), values.qualificationLines.at(0));
 }
 
 void TestApp::droppedFiles_data()

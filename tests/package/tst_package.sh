@@ -99,6 +99,7 @@ grep -qx 'Exec=blankar %f' "$desktop" && pass "Exec with %f" || fail "Exec line:
 grep -qx 'Categories=Office;Education;' "$desktop" && pass "Categories" || fail "Categories"
 grep -qx 'Name=Бланкар' "$desktop" && pass "Ukrainian name" || fail "Name"
 grep -q '^MimeType=.*application/x-blankar-layout;' "$desktop" && pass "MimeType has the layout file" || fail "MimeType"
+grep -q '^MimeType=.*application/x-blankar-back-data;' "$desktop" && pass "MimeType has the back-page data file" || fail "MimeType lacks .bdf"
 grep -q '^MimeType=.*application/vnd.ms-excel;' "$desktop" && pass "MimeType has .xls" || fail "MimeType lacks .xls"
 
 if command -v desktop-file-validate >/dev/null; then

@@ -93,6 +93,8 @@ DroppedFileKind classifyDroppedFile(const QString &path)
     // The layout file is recognised by its extension exactly as written.
     if (path.endsWith(QLatin1String(".blf")))
         return DroppedFileKind::Layout;
+    if (path.endsWith(QLatin1String(".bdf")))
+        return DroppedFileKind::BackData;
     return DroppedFileKind::Refused;
 }
 
@@ -810,6 +812,11 @@ void MainWindow::openFile(const QString &path)
         return;
     case DroppedFileKind::Layout:
         m_layoutEditor->openFile(path);
+        return;
+    case DroppedFileKind::BackData:
+        // The data belong to the outer side: it is shown with them.
+        m_view->setBackSide(true);
+        m_backSharedDataPanel->openPath(path);
         return;
     case DroppedFileKind::Refused:
         MessageBox::error(this, QStringLiteral("Це не файл Excel та не файл налаштуваннь макету бланка"));

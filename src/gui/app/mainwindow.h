@@ -47,6 +47,7 @@ enum class DroppedFileKind {
     Ignored,   // a folder, or a path that cannot be read
     Workbook,  // an assessment sheet: imported
     Layout,    // a layout file (".blf"): opened as the layout
+    BackData,  // a back-page data file (".bdf"): read into the outer side's data
     Refused,   // anything else: the user is told so
 };
 DroppedFileKind classifyDroppedFile(const QString &path);

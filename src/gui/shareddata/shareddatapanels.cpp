@@ -281,8 +281,12 @@ void BackSharedDataPanel::setValues(const BackPageData &values)
 void BackSharedDataPanel::openFile()
 {
     const QString path = FileDialog::getOpenFileName(window(), BackDataFile::filter());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        openPath(path);
+}
+
+void BackSharedDataPanel::openPath(const QString &path)
+{
     BackPageData values;
     QString error;
     if (!BackDataFile::read(path, values, &error)) {

@@ -89,6 +89,8 @@ public slots:
     // The back-page data file commands: a file chosen by the user is read
     // into the fields, or the fields are written to one.
     void openFile();
+    // The same for a file named already (opened from the file manager or dropped).
+    void openPath(const QString &path);
     void saveFile();
 
 signals:
