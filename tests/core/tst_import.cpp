@@ -419,7 +419,7 @@ void TestImport::importReadsEachCellOnce()
     fillScripted(sheet, 3);
     SheetImport sheetImport;
     int idles = 0;
-    sheetImport.processEvents = [&idles] { ++idles; };
+    sheetImport.rowRead = [&idles] { ++idles; };
     const SheetImport::Result result = sheetImport.run(sheet, QStringLiteral("/tmp/група.xls"));
     QCOMPARE(result.outcome, SheetImport::Outcome::Imported);
     QCOMPARE(result.sheet.graduates.size(), 3);

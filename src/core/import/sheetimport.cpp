@@ -38,8 +38,8 @@ struct QuitOnExit
 
 void SheetImport::idle() const
 {
-    if (processEvents)
-        processEvents();
+    if (rowRead)
+        rowRead();
 }
 
 bool SheetImport::stopped() const

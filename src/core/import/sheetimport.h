@@ -43,8 +43,8 @@ public:
         ImportedSheet sheet;
     };
 
-    // Lets pending window events run; may be empty.
-    std::function<void()> processEvents;
+    // Called between the steps of the import (each row read among them), e.g. to show progress; may be empty.
+    std::function<void()> rowRead;
     // Whether the user asked to stop; may be empty.
     std::function<bool()> stopRequested;
 
