@@ -78,12 +78,19 @@ int fail(const QString &message, int status)
     return status;
 }
 
+// The sheet, layout and settings file a command without a window reads.
+void takeSources(HeadlessSources &sources, const QCommandLineParser &parser, const CommandLine::Options &o,
+                 const QCommandLineOption &sheet)
+{
+    sources.sheetPath = parser.value(sheet);
+    sources.layoutPath = parser.value(o.layout);
+    sources.settingsPath = parser.value(o.settings);
+}
+
 int runPrint(const QCommandLineParser &parser, const CommandLine::Options &o)
 {
     PrintCommand command;
-    command.sheetPath = parser.value(o.sheet);
-    command.layoutPath = parser.value(o.layout);
-    command.settingsPath = parser.value(o.settings);
+    takeSources(command, parser, o, o.sheet);
     command.printerName = parser.value(o.printer);
     command.again = parser.isSet(o.again);
     command.force = parser.isSet(o.force);
@@ -129,9 +136,7 @@ void writeOut(const QByteArray &bytes)
 int runCheck(const QCommandLineParser &parser, const CommandLine::Options &options)
 {
     CheckCommand command;
-    command.sheetPath = parser.value(options.check);
-    command.layoutPath = parser.value(options.layout);
-    command.settingsPath = parser.value(options.settings);
+    takeSources(command, parser, options, options.check);
     QString error;
     // Without a settings file the user's own settings store is read.
     if (command.settingsPath.isEmpty() && !Paths::init(&error)) {
@@ -154,9 +159,7 @@ int runExport(const QCommandLineParser &parser, const CommandLine::Options &opti
 {
     ExportCommand command;
     command.outputPath = parser.value(options.exportPdf);
-    command.sheetPath = parser.value(options.sheet);
-    command.layoutPath = parser.value(options.layout);
-    command.settingsPath = parser.value(options.settings);
+    takeSources(command, parser, options, options.sheet);
     if (command.sheetPath.isEmpty())
         return fail(QStringLiteral("Для --export-pdf потрібна оціночна відомість: --sheet ВІДОМІСТЬ."), 2);
     if (!ExportCommand::parseSide(parser.value(options.side), &command.side))

@@ -1,6 +1,7 @@
 #include "guitest.h"
 
 #include "core/journal/printjournal.h"
+#include "gui/common/graduateitem.h"
 #include "gui/print/blankprinter.h"
 #include "gui/print/journalcontroller.h"
 #include "gui/print/journaldialog.h"
@@ -56,6 +57,10 @@ private:
             ->item(row)
             ->data(back ? PrintMarkDelegate::BackPrintedRole : PrintMarkDelegate::FrontPrintedRole)
             .toBool();
+    }
+    QString printNote(int row) const
+    {
+        return w->graduateList()->item(row)->data(GraduateItem::PrintedNoteRole).toString();
     }
     QString printedCount() const { return w->findChild<QLabel *>(QStringLiteral("lblPrintedCount"))->text(); }
 
@@ -155,9 +160,12 @@ void TestPrintJournal::printIsRecordedAndMarked()
     QVERIFY(marked(1, false));
     QVERIFY(!marked(1, true));
     QVERIFY(!marked(0, false));
-    QVERIFY(w->graduateList()->item(1)->toolTip().startsWith(QStringLiteral("с. 2-3: надруковано ")));
-    QVERIFY(w->graduateList()->item(1)->toolTip().endsWith(QStringLiteral(" на ") + QDir::toNativeSeparators(pdf)));
-    QVERIFY(w->graduateList()->item(0)->toolTip().isEmpty());
+    // The tooltip shows the print note beside whatever the check found.
+    const QString note = printNote(1);
+    QVERIFY(note.startsWith(QStringLiteral("с. 2-3: надруковано ")));
+    QVERIFY(note.endsWith(QStringLiteral(" на ") + QDir::toNativeSeparators(pdf)));
+    QVERIFY(w->graduateList()->item(1)->toolTip().contains(note));
+    QVERIFY(printNote(0).isEmpty());
     QCOMPARE(printedCount(), QStringLiteral("Надруковано: с. 2-3 — 1 з 3; с. 1-4 — 0 з 3"));
 
     w->action(QStringLiteral("acSideSwitch"))->trigger();
@@ -233,7 +241,7 @@ void TestPrintJournal::partialPrintDoesNotAsk()
     QVERIFY(records.at(0).partial);
     QCOMPARE(records.at(0).parts, QStringLiteral("11011111"));
     QVERIFY(!records.at(1).partial);
-    QVERIFY(w->graduateList()->item(0)->toolTip().contains(QStringLiteral("(частково)")));
+    QVERIFY(printNote(0).contains(QStringLiteral("(частково)")));
 }
 
 // The same sheet read again (after an edit, in another run) keeps its marks;

@@ -573,6 +573,16 @@ void drawBackBlank(DrawSurface &s, const Document &m)
 
 }  // namespace
 
+RenderRequest shownSide(const ViewState &view)
+{
+    RenderRequest request;
+    request.graduate = view.currentRow();
+    request.backSide = view.backSide();
+    request.parts = view.parts();
+    request.options = view.tableOptions();
+    return request;
+}
+
 RenderResult BlankRenderer::drawData(DrawSurface &surface, const RenderRequest &request) const
 {
     if (request.backSide)

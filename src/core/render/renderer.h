@@ -42,6 +42,9 @@ struct RenderRequest
     TableOptions options;
 };
 
+// The side the view shows, of the graduate selected, with the switches and options in force.
+RenderRequest shownSide(const ViewState &view);
+
 // The texts that are given a room on the blank, as overflows name them.
 enum class TextField {
     Series,

@@ -17,7 +17,7 @@ inline void setNote(QListWidgetItem *item, NoteRole role, const QString &html)
 {
     item->setData(role, html);
     QStringList notes;
-    for (NoteRole r : {FindingsNoteRole, PrintedNoteRole}) {
+    for (NoteRole r : {PrintedNoteRole, FindingsNoteRole}) {
         const QString note = item->data(r).toString();
         if (!note.isEmpty())
             notes << note;

@@ -90,12 +90,7 @@ QString PreviewView::zoomText() const
 
 RenderRequest PreviewView::renderRequest() const
 {
-    RenderRequest request;
-    request.graduate = m_view->currentRow();
-    request.backSide = m_view->backSide();
-    request.parts = m_view->parts();
-    request.options = m_view->tableOptions();
-    return request;
+    return shownSide(*m_view);
 }
 
 QSize PreviewView::pageSizeInPixels() const

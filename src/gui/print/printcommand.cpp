@@ -35,13 +35,9 @@ bool PrintCommand::parseRows(const QString &text, int *first, int *last)
 
 int PrintCommand::run(QTextStream &log, QString *error) const
 {
-    HeadlessSources loader;
-    loader.sheetPath = sheetPath;
-    loader.settingsPath = settingsPath;
-    loader.layoutPath = layoutPath;
     Document model;
     StoreOptions options;
-    if (loader.load(model, options, nullptr, error) != HeadlessSources::Failure::None)
+    if (load(model, options, nullptr, error) != HeadlessSources::Failure::None)
         return 1;
     if (model.graduates.isEmpty()) {
         *error = QStringLiteral("В оціночній відомості \"%1\" немає жодного випускника.")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/print/exportcommand.h"
+
 #include <QString>
 
 class QTextStream;
@@ -8,11 +10,8 @@ class QTextStream;
 // the same printer path as Ctrl+P: one job per supplement, in list order, each
 // recorded in the print journal. Sides the journal already holds are skipped
 // unless printing again is asked for.
-struct PrintCommand
+struct PrintCommand : HeadlessSources
 {
-    QString sheetPath;
-    QString settingsPath;  // as for the PDF export: empty reads the user's settings store
-    QString layoutPath;
     QString printerName;  // empty: the default printer
     bool backSide = false;
     int firstRow = 1;  // places in the list, from 1, both included

@@ -61,12 +61,7 @@ PrintController::~PrintController() = default;
 
 RenderRequest PrintController::currentRequest() const
 {
-    RenderRequest request;
-    request.graduate = m_view->currentRow();
-    request.backSide = m_view->backSide();
-    request.parts = m_view->parts();
-    request.options = m_view->tableOptions();
-    return request;
+    return shownSide(*m_view);
 }
 
 void PrintController::setAutoAdvance(bool on)
