@@ -1,6 +1,8 @@
 // libFuzzer target: an INI text read as a layout file, the layout built from
 // it as at start-up, every line's segment, and the file written back.
 
+#include "fuzzquiet.h"
+
 #include "core/layout/blanklayout.h"
 #include "core/util/ini.h"
 #include "core/util/textcodec.h"

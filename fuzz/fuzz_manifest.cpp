@@ -1,6 +1,8 @@
 // libFuzzer target: a fetched update manifest, read and judged against the
 // program's version as the update check does.
 
+#include "fuzzquiet.h"
+
 #include "core/update/updatecheck.h"
 #include "core/update/version.h"
 #include "core/util/ini.h"

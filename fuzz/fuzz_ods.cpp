@@ -1,5 +1,7 @@
 // libFuzzer target: the .ods reader over a package made from the input.
 
+#include "fuzzquiet.h"
+
 #include "fuzzpackage.h"
 
 #include "core/import/workbookformats.h"

@@ -1,6 +1,8 @@
 // libFuzzer target: the .xls reader (an OLE2 compound file holding BIFF5 or
 // BIFF8) over the input's bytes.
 
+#include "fuzzquiet.h"
+
 #include "core/import/workbookformats.h"
 
 #include <QByteArray>
