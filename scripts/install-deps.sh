@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, running and testing Бланкар needs.
 # Safe to run again: packages already present are left alone.
+#   --fuzz  also installs clang and libFuzzer (compiler-rt), which only the
+#           fuzz targets need (-DBLANKAR_FUZZ=ON); the normal build uses GCC.
 set -euo pipefail
+
+FUZZ=0
+for arg in "$@"; do
+  case "$arg" in
+    --fuzz) FUZZ=1 ;;
+    *) echo "Usage: $0 [--fuzz]" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   # build
@@ -21,6 +31,10 @@ PACKAGES=(
   # packaging: the Debian package (dpkg-shlibdeps) and the tools its test checks it with
   dpkg-dev file man-db lintian desktop-file-utils appstream shared-mime-info xdg-utils
 )
+if [ "$FUZZ" -eq 1 ]; then
+  # fuzz targets: clang, and compiler-rt with libFuzzer and the sanitizers' runtimes
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
