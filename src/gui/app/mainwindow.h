@@ -95,7 +95,7 @@ public:
 
     // Graduate list.
     QListWidget *graduateList() const { return m_graduateList; }
-    void fillGraduateList();       // m_graduateList from the model, nothing selected
+    void fillGraduateList();       // the list from the document, nothing selected
     void selectGraduate(int row);  // selects and runs the selection change
     void applyGraduateSelection();
     void selectNextGraduate();  // after printing, when auto-advance is on
