@@ -3,6 +3,7 @@
 // Helpers shared by core and GUI tests: fixtures, PDF inspection with
 // poppler's tools, and running the program itself.
 
+#include "core/document/document.h"
 #include "core/document/graduate.h"
 
 #include <QDir>
@@ -174,4 +175,18 @@ inline Graduate sampleGraduate(const QString &fullName = QStringLiteral("Іва�
     g.subjectCount = 2;
     g.attestationResults = {QStringLiteral("11")};
     return g;
+}
+
+// Group data the check of the group finds nothing wrong with.
+inline void completeGroupData(GroupData &g)
+{
+    g.studyStart = QDate(2021, 9, 1);
+    g.studyEnd = QDate(2024, 6, 30);
+    g.commissionDecisionDate = QDate(2024, 6, 25);
+    g.issueDate = QDate(2024, 6, 30);
+    g.schoolLine1 = QStringLiteral("Училищі № 1");
+    g.professionLine1 = QStringLiteral("Слюсар-ремонтник");
+    g.qualificationLines = {QStringLiteral("слюсаря")};
+    g.commissionHead = QStringLiteral("Коваль");
+    g.director = QStringLiteral("Мельник");
 }

@@ -41,16 +41,7 @@ Document completeGroup()
         sampleGraduate(QStringLiteral("Петренко Ольга Петрівна"), QStringLiteral("Ж"), QStringLiteral("10000002")),
         sampleGraduate(QStringLiteral("Сидоренко-Бойко_Анна Іванівна"), QStringLiteral("ж"),
                        QStringLiteral("10000003"))};
-    GroupData &g = d.groupData;
-    g.studyStart = QDate(2021, 9, 1);
-    g.studyEnd = QDate(2024, 6, 30);
-    g.commissionDecisionDate = QDate(2024, 6, 25);
-    g.issueDate = QDate(2024, 6, 30);
-    g.schoolLine1 = QStringLiteral("Вищому професійному училищу № 1");
-    g.professionLine1 = QStringLiteral("Слюсар з ремонту колісних транспортних засобів");
-    g.qualificationLines = {QStringLiteral("слюсаря третього розряду")};
-    g.commissionHead = QStringLiteral("Коваль І. П.");
-    g.director = QStringLiteral("Мельник О. В.");
+    completeGroupData(d.groupData);
     return d;
 }
 

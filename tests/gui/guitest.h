@@ -24,20 +24,6 @@ inline void clearDataDir()
         dir.remove(f);
 }
 
-// Group data the check of the group finds nothing wrong with.
-inline void completeGroupData(GroupData &g)
-{
-    g.studyStart = QDate(2021, 9, 1);
-    g.studyEnd = QDate(2024, 6, 30);
-    g.commissionDecisionDate = QDate(2024, 6, 25);
-    g.issueDate = QDate(2024, 6, 30);
-    g.schoolLine1 = QStringLiteral("Училищі № 1");
-    g.professionLine1 = QStringLiteral("Слюсар-ремонтник");
-    g.qualificationLines = {QStringLiteral("слюсаря")};
-    g.commissionHead = QStringLiteral("Коваль");
-    g.director = QStringLiteral("Мельник");
-}
-
 // Imports a sheet into the window through its import controller and waits
 // until the import has ended, whatever its outcome.
 inline bool importSheet(MainWindow &window, const QString &path)
